@@ -1,0 +1,23 @@
+// Reads the comma-separated cell values from a byte stream and packs them into a CellImage.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "cell_image.hpp"
+
+struct ReadResult {
+  // Commas read: one fewer than the number of fields. 64 bits wide so that no input, however
+  // long, can wrap it around to a count that looks well formed.
+  std::uint64_t separatorCount = 0;
+  // errno of a failed read; 0 when the input simply ended.
+  int error = 0;
+};
+
+struct CellValueReader {
+  // Reads `input` to its end (or to its first Ctrl-Z byte) and packs field n into cell
+  // n mod 1000 of the cleared `image`: fields 0-999 are character codes, 1000-1999 upper
+  // attribute bits, 2000-2999 lower attribute bits. Carriage returns are dropped wherever
+  // they stand. Judging the count is the caller's business.
+  static ReadResult read(std::FILE* input, CellImage& image);
+};

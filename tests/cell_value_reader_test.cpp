@@ -1,0 +1,165 @@
+#include "cell_value_reader.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "test_input.hpp"
+
+namespace {
+
+struct Outcome {
+  ReadResult result;
+  CellImage image;
+};
+
+Outcome readAll(std::FILE* input) {
+  Outcome outcome;
+  outcome.image.clear();
+  outcome.result = CellValueReader::read(input, outcome.image);
+  return outcome;
+}
+
+Outcome readText(const std::string& text) {
+  std::FILE* input = std::tmpfile();
+  EXPECT_NE(input, nullptr);
+  EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), input), text.size());
+  std::rewind(input);
+  Outcome outcome = readAll(input);
+  std::fclose(input);
+  return outcome;
+}
+
+struct PackingCase {
+  const char* character;
+  const char* upper;
+  const char* lower;
+  unsigned charByte;
+  unsigned attrByte;
+};
+
+TEST(CellValueReaderTest, PacksTheThreeValuesOfACell) {
+  const PackingCase cases[] = {
+      {"65", "3", "12", 0x41, 0x3C},
+      {"300", "0", "0", 0x2C, 0x80},
+      {"4096", "0", "0", 0x00, 0x00},
+      {"-1", "0", "0", 0xFF, 0x80},
+      {"32", "9", "0", 0x20, 0x90},
+      {"32", "17", "0", 0x20, 0x10},
+      {"32", "0", "20", 0x20, 0x14},
+      {"32", "-1", "1", 0x20, 0xF1},
+      {"2147483648", "0", "0", 0x00, 0x00},
+      {"0", "0", "255", 0x00, 0xFF},
+  };
+  // Cell 999's lower value is the last field, which no comma ends.
+  for (const std::size_t cell : {0U, 517U, 999U}) {
+    const int field = static_cast<int>(cell);
+    for (const PackingCase& c : cases) {
+      const Outcome outcome = readText(commaSeparated(
+          {{field, c.character}, {kCellCount + field, c.upper}, {2 * kCellCount + field, c.lower}}));
+      EXPECT_EQ(outcome.result.separatorCount, 2999U);
+      EXPECT_EQ(outcome.image.charPlane[cell], c.charByte)
+          << "cell " << cell << ": " << c.character << "," << c.upper << "," << c.lower;
+      EXPECT_EQ(outcome.image.attrPlane[cell], c.attrByte)
+          << "cell " << cell << ": " << c.character << "," << c.upper << "," << c.lower;
+    }
+  }
+}
+
+TEST(CellValueReaderTest, ZerosLeaveBothPlanesZero) {
+  const Outcome outcome = readText(commaSeparated({}));
+  EXPECT_EQ(outcome.result.separatorCount, 2999U);
+  EXPECT_EQ(outcome.result.error, 0);
+  const std::array<std::uint8_t, kCellCount> zeros{};
+  EXPECT_EQ(outcome.image.charPlane, zeros);
+  EXPECT_EQ(outcome.image.attrPlane, zeros);
+}
+
+TEST(CellValueReaderTest, CountsEveryComma) {
+  const struct {
+    std::string input;
+    std::uint64_t separators;
+  } cases[] = {
+      {"", 0},
+      {"5", 0},
+      {"1,2,3", 2},
+      {",,,", 3},
+      {"1\n2,3", 1},  // a line break is not a separator
+      {"1,2\x1a,3,4", 1},  // Ctrl-Z ends the input
+      {"\x1a,", 0},
+      {commaSeparated({}, 2999), 2998},
+      {commaSeparated({}, 3001), 3000},
+      {commaSeparated({}) + ",", 3000},
+      {commaSeparated({}, 2999) + ",", 2999},
+      {std::string(100000, ','), 100000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(readText(c.input).result.separatorCount, c.separators)
+        << "input of " << c.input.size() << " bytes";
+  }
+}
+
+TEST(CellValueReaderTest, ALineBreakJoinsTwoValuesIntoTheFirst) {
+  const Outcome outcome = readText("5\n6,7");
+  EXPECT_EQ(outcome.image.charPlane[0], 5);
+  EXPECT_EQ(outcome.image.attrPlane[1], 7);
+}
+
+TEST(CellValueReaderTest, CarriageReturnsAreDroppedWherever) {
+  const Outcome joined = readText("1\r2,\r\n3\r\n,4");
+  EXPECT_EQ(joined.result.separatorCount, 2U);
+  EXPECT_EQ(joined.image.charPlane[0], 12);
+  EXPECT_EQ(joined.image.charPlane[1], 3);
+
+  std::string lf = commaSeparated({{0, "65"}, {1999, "\n7 "}, {2999, "\n 15\n"}});
+  std::string crlf;
+  for (const char byte : lf) {
+    crlf += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+  }
+  const Outcome fromLf = readText(lf);
+  const Outcome fromCrlf = readText(crlf);
+  EXPECT_EQ(fromCrlf.result.separatorCount, fromLf.result.separatorCount);
+  EXPECT_EQ(fromCrlf.image.charPlane, fromLf.image.charPlane);
+  EXPECT_EQ(fromCrlf.image.attrPlane, fromLf.image.attrPlane);
+  EXPECT_EQ(fromCrlf.image.attrPlane[999], 0x7F);
+}
+
+TEST(CellValueReaderTest, NothingAfterCtrlZIsRead) {
+  const Outcome outcome = readText(commaSeparated({{5, "9"}}) + "\x1a" + ",1,2,3");
+  EXPECT_EQ(outcome.result.separatorCount, 2999U);
+  EXPECT_EQ(outcome.image.charPlane[5], 9);
+  EXPECT_EQ(outcome.image.attrPlane[0], 0);
+}
+
+TEST(CellValueReaderTest, FieldsAfterTheLastCellAreNotStored) {
+  const Outcome outcome = readText(commaSeparated({}) + ",255,255,255");
+  EXPECT_EQ(outcome.result.separatorCount, 3002U);
+  EXPECT_EQ(outcome.image.charPlane[0], 0);
+  EXPECT_EQ(outcome.image.attrPlane[0], 0);
+  EXPECT_EQ(outcome.image.attrPlane[1], 0);
+}
+
+TEST(CellValueReaderTest, ReadsFieldsLongerThanAReadBlock) {
+  const std::string spaces(40000, ' ');
+  const Outcome outcome =
+      readText(commaSeparated({{0, spaces + "7" + spaces}, {1, std::string(50000, '0') + "300"}}));
+  EXPECT_EQ(outcome.result.separatorCount, 2999U);
+  EXPECT_EQ(outcome.image.charPlane[0], 7);
+  EXPECT_EQ(outcome.image.charPlane[1], 0x2C);
+  EXPECT_EQ(outcome.image.attrPlane[1], 0x80);
+}
+
+TEST(CellValueReaderTest, ReportsAFailedRead) {
+  std::FILE* directory = std::fopen("/", "r");
+  ASSERT_NE(directory, nullptr);
+  const Outcome outcome = readAll(directory);
+  std::fclose(directory);
+  EXPECT_EQ(outcome.result.error, EISDIR);
+}
+
+}  // namespace

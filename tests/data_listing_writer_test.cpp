@@ -1,0 +1,96 @@
+#include "data_listing_writer.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string listing(const CellImage& image) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* output = open_memstream(&buffer, &size);
+  EXPECT_NE(output, nullptr);
+  DataListingWriter::write(output, image);
+  std::fclose(output);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
+// Splits on CR LF, failing on a line that ends otherwise.
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "unterminated last line: " << text.substr(start);
+      break;
+    }
+    const std::string line = text.substr(start, end - start);
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "stray line end in: " << line;
+    result.push_back(line);
+    start = end + 2;
+  }
+  return result;
+}
+
+CellImage zeroImage() {
+  CellImage image;
+  image.clear();
+  return image;
+}
+
+TEST(DataListingWriterTest, ZeroImageGives252NumberedCrLfLines) {
+  const std::string text = listing(zeroImage());
+  EXPECT_EQ(text.size(), 9029U);
+  const std::vector<std::string> all = lines(text);
+  ASSERT_EQ(all.size(), 252U);
+  EXPECT_EQ(all[0], "30000 ' chars");
+  EXPECT_EQ(all[1], "30010 data 00,00,00,00,00,00,00,00");
+  EXPECT_EQ(all[125], "31250 data 00,00,00,00,00,00,00,00");
+  EXPECT_EQ(all[126], "31260 ' attr");
+  EXPECT_EQ(all[127], "31270 data 00,00,00,00,00,00,00,00");
+  EXPECT_EQ(all[251], "32510 data 00,00,00,00,00,00,00,00");
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(all[i].substr(0, 6), std::to_string(30000 + 10 * i) + " ") << "line " << i;
+    if (i != 0 && i != 126) {
+      EXPECT_EQ(all[i].substr(6), "data 00,00,00,00,00,00,00,00") << "line " << i;
+    }
+  }
+}
+
+TEST(DataListingWriterTest, WritesEachPlaneInCellOrder) {
+  CellImage image = zeroImage();
+  for (std::size_t cell = 0; cell < 8; ++cell) {
+    image.charPlane[cell] = static_cast<std::uint8_t>(cell);
+    image.attrPlane[cell] = static_cast<std::uint8_t>(cell * 0x10);
+  }
+  image.charPlane[8] = 0x5A;
+  const std::vector<std::string> all = lines(listing(image));
+  ASSERT_EQ(all.size(), 252U);
+  EXPECT_EQ(all[1], "30010 data 00,01,02,03,04,05,06,07");
+  EXPECT_EQ(all[2], "30020 data 5A,00,00,00,00,00,00,00");
+  EXPECT_EQ(all[127], "31270 data 00,10,20,30,40,50,60,70");
+}
+
+TEST(DataListingWriterTest, HighBytesPrintAsTwoUpperCaseHexDigits) {
+  CellImage image = zeroImage();
+  const std::uint8_t last[] = {0x80, 0xFF, 0x0A, 0xAB, 0x7F, 0xC0, 0x01, 0xFE};
+  for (std::size_t i = 0; i < 8; ++i) {
+    image.charPlane[992 + i] = last[i];
+    image.attrPlane[992 + i] = last[7 - i];
+  }
+  const std::vector<std::string> all = lines(listing(image));
+  ASSERT_EQ(all.size(), 252U);
+  EXPECT_EQ(all[125], "31250 data 80,FF,0A,AB,7F,C0,01,FE");
+  EXPECT_EQ(all[251], "32510 data FE,01,C0,7F,AB,0A,FF,80");
+}
+
+}  // namespace

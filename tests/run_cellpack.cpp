@@ -1,0 +1,148 @@
+#include "run_cellpack.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Pipe {
+  int read = -1;
+  int write = -1;
+  Pipe() {
+    std::array<int, 2> ends{};
+    if (pipe(ends.data()) != 0) {
+      std::perror("pipe");
+      std::abort();
+    }
+    read = ends[0];
+    write = ends[1];
+  }
+};
+
+// In the child: puts `fd` in place of `target`, or a file opened from `path` if one is given.
+void redirect(int target, int fd, const std::string& path, int flags) {
+  if (!path.empty()) {
+    fd = open(path.c_str(), flags);
+    if (fd < 0) {
+      _exit(127);
+    }
+  }
+  if (dup2(fd, target) < 0) {
+    _exit(127);
+  }
+}
+
+[[noreturn]] void execChild(const RunOptions& options, const Pipe& in, const Pipe& out,
+                            const Pipe& err) {
+  std::signal(SIGPIPE, options.ignoreSigpipe ? SIG_IGN : SIG_DFL);
+  redirect(STDIN_FILENO, in.read, options.stdinPath, O_RDONLY);
+  redirect(STDOUT_FILENO, out.write, options.stdoutPath, O_WRONLY);
+  redirect(STDERR_FILENO, err.write, "", 0);
+  for (const int fd : {in.read, in.write, out.read, out.write, err.read, err.write}) {
+    close(fd);
+  }
+  if (options.closeStdout) {
+    close(STDOUT_FILENO);
+  }
+  std::vector<char*> argv;
+  std::string program = CELLPACK_EXE;
+  argv.push_back(program.data());
+  std::vector<std::string> args = options.args;
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+// Appends what is ready on `fd` to `sink`, closing `fd` at its end.
+void drain(short revents, int& fd, std::string& sink) {
+  if (revents == 0) {
+    return;
+  }
+  std::array<char, 4096> buffer{};
+  const ssize_t n = read(fd, buffer.data(), buffer.size());
+  if (n > 0) {
+    sink.append(buffer.data(), static_cast<std::size_t>(n));
+  } else {
+    close(fd);
+    fd = -1;
+  }
+}
+
+}  // namespace
+
+RunResult runCellpack(const std::string& input, const RunOptions& options) {
+  // The child may stop reading early (after Ctrl-Z); that must not kill the test.
+  std::signal(SIGPIPE, SIG_IGN);
+  Pipe in;
+  Pipe out;
+  Pipe err;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    ADD_FAILURE() << "fork failed";
+    return {};
+  }
+  if (pid == 0) {
+    execChild(options, in, out, err);
+  }
+  close(in.read);
+  close(out.write);
+  close(err.write);
+  if (options.brokenStdoutPipe) {
+    close(out.read);
+    out.read = -1;
+  }
+
+  RunResult result;
+  std::size_t written = 0;
+  int toChild = in.write;
+  if (input.empty()) {
+    close(toChild);
+    toChild = -1;
+  } else {
+    fcntl(toChild, F_SETFL, O_NONBLOCK);  // never block on a child that has stopped reading
+  }
+  while (toChild >= 0 || out.read >= 0 || err.read >= 0) {
+    std::array<pollfd, 3> fds{{{toChild, POLLOUT, 0}, {out.read, POLLIN, 0}, {err.read, POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      ADD_FAILURE() << "poll failed";
+      break;
+    }
+    if (fds[0].revents != 0) {
+      const ssize_t n = write(toChild, input.data() + written, input.size() - written);
+      if (n > 0) {
+        written += static_cast<std::size_t>(n);
+      }
+      if ((n < 0 && errno != EAGAIN) || written == input.size()) {
+        close(toChild);  // done, or the child stopped reading
+        toChild = -1;
+      }
+    }
+    drain(fds[1].revents, out.read, result.out);
+    drain(fds[2].revents, err.read, result.err);
+  }
+
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) {
+    result.exitStatus = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  return result;
+}
