@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Measures cellpack beside standard tools on the same input, by hand:
+#   bench/run.sh [path/to/cellpack]
+# Needs valgrind, hyperfine, GNU time and python3 (Debian: valgrind hyperfine time python3).
+# Budgets: instructions on the sample at most 8x cat's; cpu time on 64 MiB at most 15x wc -l's;
+# peak memory on 64 MiB at most 1 MiB above the peak on the sample.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cellpack=${1:-build/release/cellpack}
+[[ -x $cellpack ]] || cmake --workflow --preset release >/dev/null
+sample=examples/screen.csv
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The sample repeated to 64 MiB: realistic bytes, read to the end, then rejected for its count.
+big=$work/big.csv
+while (( $(stat -c %s "$big" 2>/dev/null || echo 0) < 64 * 1024 * 1024 )); do
+  cat "$sample" "$sample" "$sample" "$sample" >>"$big"
+done
+truncate -s 64M "$big"
+
+instructions() {  # total instructions of one run of "$@" < $sample
+  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" <"$sample" >/dev/null 2>"$work/cg.log" || true
+  sed -n 's/^==[0-9]*== Collected : //p' "$work/cg.log"
+}
+echo "== instructions on $sample (callgrind)"
+cat_ir=$(instructions cat)
+cellpack_ir=$(instructions "$cellpack")
+awk -v a="$cellpack_ir" -v b="$cat_ir" 'BEGIN { printf "cat %d  cellpack %d  ratio %.2f (budget 8)\n", b, a, a / b }'
+
+echo "== cpu time on 64 MiB (hyperfine, user + system, mean of 20 runs)"
+hyperfine --warmup 3 --runs 20 -i --export-json "$work/cpu.json" \
+  "wc -l < $big" "$cellpack < $big" >/dev/null 2>&1
+python3 - "$work/cpu.json" <<'PY'
+import json, sys
+wc, cellpack = json.load(open(sys.argv[1]))["results"]
+cpu = lambda r: r["user"] + r["system"]
+print(f"wc -l {cpu(wc) * 1e3:.1f} ms  cellpack {cpu(cellpack) * 1e3:.1f} ms  "
+      f"ratio {cpu(cellpack) / cpu(wc):.1f} (budget 15)")
+print(f"wall: wc -l {wc['mean'] * 1e3:.1f} ms  cellpack {cellpack['mean'] * 1e3:.1f} ms")
+PY
+
+peak_kib() {  # maximum resident set of "$@" < $1, in KiB
+  local input=$1
+  shift
+  /usr/bin/time -f '%M' -o "$work/rss" "$@" <"$input" >/dev/null 2>&1 || true
+  tail -n 1 "$work/rss"  # after any "exited with non-zero status" line
+}
+echo "== peak memory (GNU time)"
+small_rss=$(peak_kib "$sample" "$cellpack")
+big_rss=$(peak_kib "$big" "$cellpack")
+echo "sample ${small_rss} KiB  64 MiB ${big_rss} KiB  growth $((big_rss - small_rss)) KiB (budget 1024)"
