@@ -14,7 +14,7 @@ constexpr unsigned char kCarriageReturn = '\r';
 constexpr unsigned char kEndOfText = 26;
 
 // Bytes taken from the stream per read; the input itself can be of any length.
-constexpr std::size_t kBlockSize = 16 * 1024;
+constexpr std::size_t kBlockSize = std::size_t{16} * 1024;
 
 // Packs the value of field `fieldNumber` into cell `cell`. The three fields of a cell overlap
 // in the attribute byte and are ORed together, unmasked, as the screen format defines them.
@@ -27,7 +27,7 @@ void storeField(CellImage& image, std::uint64_t fieldNumber, int cell, std::int3
     if ((bits & 0x0F00U) != 0) {
       image.attrPlane[index] |= 0x80U;
     }
-  } else if (fieldNumber < 2 * kCellCount) {
+  } else if (fieldNumber < std::uint64_t{2} * kCellCount) {
     image.attrPlane[index] |= static_cast<std::uint8_t>((bits << 4U) & 0xF0U);
   } else if (fieldNumber < kValueCount) {
     image.attrPlane[index] |= static_cast<std::uint8_t>(bits & 0xFFU);

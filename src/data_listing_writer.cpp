@@ -15,22 +15,27 @@ static_assert(kCellCount % kBytesPerDataLine == 0, "every DATA line is full");
 using Plane = std::array<std::uint8_t, kCellCount>;
 
 // Writes one plane under its remark line, advancing `lineNumber` past every line written.
-void writeSection(std::FILE* output, const char* title, const Plane& plane, int& lineNumber) {
-  std::fprintf(output, "%d ' %s\r\n", lineNumber, title);
+bool writeSection(std::FILE* output, const char* title, const Plane& plane, int& lineNumber) {
+  if (std::fprintf(output, "%d ' %s\r\n", lineNumber, title) < 0) {
+    return false;
+  }
   lineNumber += kLineStep;
   for (std::size_t first = 0; first < plane.size(); first += kBytesPerDataLine) {
     const std::uint8_t* bytes = &plane[first];
-    std::fprintf(output, kDataLineFormat, lineNumber, bytes[0], bytes[1], bytes[2], bytes[3],
-                 bytes[4], bytes[5], bytes[6], bytes[7]);
+    if (std::fprintf(output, kDataLineFormat, lineNumber, bytes[0], bytes[1], bytes[2], bytes[3],
+                     bytes[4], bytes[5], bytes[6], bytes[7]) < 0) {
+      return false;
+    }
     lineNumber += kLineStep;
   }
+  return true;
 }
 
 }  // namespace
 
-void DataListingWriter::write(std::FILE* output, const CellImage& image) {
+bool DataListingWriter::write(std::FILE* output, const CellImage& image) {
   // One line counter runs through both sections.
   int lineNumber = kFirstLineNumber;
-  writeSection(output, "chars", image.charPlane, lineNumber);
-  writeSection(output, "attr", image.attrPlane, lineNumber);
+  return writeSection(output, "chars", image.charPlane, lineNumber) &&
+         writeSection(output, "attr", image.attrPlane, lineNumber);
 }

@@ -12,6 +12,7 @@ inline constexpr int kBytesPerDataLine = 8;
 struct DataListingWriter {
   // Writes 252 lines numbered 30000 to 32510: a "chars" remark and 125 DATA lines of the
   // character plane, then an "attr" remark and 125 DATA lines of the attribute plane, each
-  // line ended by CR LF. Write errors are left on the stream for the caller to check.
-  static void write(std::FILE* output, const CellImage& image);
+  // line ended by CR LF. Stops at the first failed write and returns false, with errno
+  // telling why; the caller still flushes the stream.
+  [[nodiscard]] static bool write(std::FILE* output, const CellImage& image);
 };

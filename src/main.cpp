@@ -1,6 +1,7 @@
 // cellpack: reads 3000 comma-separated cell values on standard input and prints the packed
 // character and attribute planes as a BASIC DATA listing on standard output.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +27,22 @@ void useBinaryStreams() {
 #endif
 }
 
+// Standard error is the last resort: a message that cannot be written there has nowhere left
+// to go, so these writes are deliberately left unchecked. Every line ends in CR LF.
+
+void reportCount(std::uint64_t separatorCount) {
+  static_cast<void>(std::fprintf(stderr, "count:%llu\r\n",
+                                 static_cast<unsigned long long>(separatorCount)));
+}
+
+int reject() {
+  static_cast<void>(std::fputs("err!\r\n", stderr));
+  return EXIT_FAILURE;
+}
+
 int fail(const char* what, int error) {
-  std::fprintf(stderr, "%s: %s\r\n", what, std::strerror(error != 0 ? error : EIO));
+  static_cast<void>(
+      std::fprintf(stderr, "%s: %s\r\n", what, std::strerror(error != 0 ? error : EIO)));
   return EXIT_FAILURE;
 }
 
@@ -44,15 +59,13 @@ int main() {
     return fail("read error", input.error);
   }
   if (input.separatorCount != kValueCount - 1) {
-    std::fputs("err!\r\n", stderr);
-    return EXIT_FAILURE;
+    return reject();
   }
   // Standard error is unbuffered, so this line is out before any of the listing.
-  std::fprintf(stderr, "count:%d\r\n", static_cast<int>(input.separatorCount));
+  reportCount(input.separatorCount);
 
-  errno = 0;  // so that a failure below is named by its own errno
-  DataListingWriter::write(stdout, image);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+  errno = 0;
+  if (!DataListingWriter::write(stdout, image) || std::fflush(stdout) != 0) {
     return fail("write error", errno);
   }
   return EXIT_SUCCESS;

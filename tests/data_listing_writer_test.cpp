@@ -1,5 +1,6 @@
 #include "data_listing_writer.hpp"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +17,7 @@ std::string listing(const CellImage& image) {
   std::size_t size = 0;
   std::FILE* output = open_memstream(&buffer, &size);
   EXPECT_NE(output, nullptr);
-  DataListingWriter::write(output, image);
+  EXPECT_TRUE(DataListingWriter::write(output, image));
   std::fclose(output);
   std::string text(buffer, size);
   std::free(buffer);
@@ -91,6 +92,16 @@ TEST(DataListingWriterTest, HighBytesPrintAsTwoUpperCaseHexDigits) {
   ASSERT_EQ(all.size(), 252U);
   EXPECT_EQ(all[125], "31250 data 80,FF,0A,AB,7F,C0,01,FE");
   EXPECT_EQ(all[251], "32510 data FE,01,C0,7F,AB,0A,FF,80");
+}
+
+TEST(DataListingWriterTest, StopsAtAFailedWrite) {
+  std::FILE* output = std::fopen("/dev/full", "w");
+  ASSERT_NE(output, nullptr);
+  ASSERT_EQ(std::setvbuf(output, nullptr, _IONBF, 0), 0);  // fail on the first line, not at exit
+  errno = 0;
+  EXPECT_FALSE(DataListingWriter::write(output, zeroImage()));
+  EXPECT_EQ(errno, ENOSPC);
+  std::fclose(output);
 }
 
 }  // namespace
