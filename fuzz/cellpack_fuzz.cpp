@@ -1,0 +1,195 @@
+// libFuzzer target: drives arbitrary bytes through the reader and the writer and checks
+// properties that hold for every input, against a second, deliberately simple model of the
+// packing rules.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cell_image.hpp"
+#include "cell_value_reader.hpp"
+#include "data_listing_writer.hpp"
+
+namespace {
+
+void require(bool holds, const char* property) {
+  if (!holds) {
+    std::fprintf(stderr, "property violated: %s\n", property);
+    std::abort();
+  }
+}
+
+struct Packed {
+  std::uint64_t separatorCount = 0;
+  CellImage image;
+};
+
+Packed readBytes(std::string bytes) {
+  Packed packed;
+  packed.image.clear();
+  std::FILE* input = fmemopen(bytes.data(), bytes.size(), "r");
+  require(input != nullptr, "fmemopen succeeds");
+  const ReadResult result = CellValueReader::read(input, packed.image);
+  std::fclose(input);
+  require(result.error == 0, "a memory stream reads without error");
+  packed.separatorCount = result.separatorCount;
+  return packed;
+}
+
+// The model: one field converted on its own, as a whole string.
+std::uint32_t modelValue(const std::string& field) {
+  std::size_t i = 0;
+  while (i < field.size() && (field[i] == ' ' || (field[i] >= '\t' && field[i] <= '\r'))) {
+    ++i;
+  }
+  bool negative = false;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+    negative = field[i] == '-';
+    ++i;
+  }
+  std::uint64_t value = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+    value = (value * 10 + static_cast<std::uint64_t>(field[i] - '0')) % (1ULL << 32U);
+  }
+  if (negative) {
+    value = ((1ULL << 32U) - value) % (1ULL << 32U);
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+// The model: cut at Ctrl-Z, drop carriage returns, split on commas, pack each field by its
+// number; the last field, ended by no comma, goes into the attribute byte of its cell.
+Packed modelPack(const std::string& bytes) {
+  std::string text = bytes.substr(0, bytes.find('\x1a'));
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  std::vector<std::string> fields(1);
+  for (const char byte : text) {
+    if (byte == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += byte;
+    }
+  }
+  Packed packed;
+  packed.image.clear();
+  packed.separatorCount = fields.size() - 1;
+  for (std::size_t n = 0; n < fields.size(); ++n) {
+    const std::uint32_t v = modelValue(fields[n]);
+    const std::size_t cell = n % kCellCount;
+    auto& attr = packed.image.attrPlane[cell];
+    if (n + 1 == fields.size()) {
+      attr = static_cast<std::uint8_t>(attr | (v & 0xFFU));
+    } else if (n < 1000) {
+      packed.image.charPlane[cell] = static_cast<std::uint8_t>(v & 0xFFU);
+      attr = static_cast<std::uint8_t>(attr | ((v & 0xF00U) != 0 ? 0x80U : 0U));
+    } else if (n < 2000) {
+      attr = static_cast<std::uint8_t>(attr | ((v * 16U) & 0xF0U));
+    } else if (n < 3000) {
+      attr = static_cast<std::uint8_t>(attr | (v & 0xFFU));
+    }
+  }
+  return packed;
+}
+
+bool sameImage(const CellImage& a, const CellImage& b) {
+  return a.charPlane == b.charPlane && a.attrPlane == b.attrPlane;
+}
+
+std::string listingOf(const CellImage& image) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* output = open_memstream(&buffer, &size);
+  require(output != nullptr, "open_memstream succeeds");
+  require(DataListingWriter::write(output, image), "the listing writes without error");
+  std::fclose(output);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;  // lower case is not the format
+}
+
+// The listing is 252 numbered CR LF lines, and its hex bytes read back give the image.
+void checkListing(const CellImage& image) {
+  const std::string text = listingOf(image);
+  require(text.size() == 9029, "the listing is 9029 bytes");
+  CellImage readBack;
+  readBack.clear();
+  std::size_t pos = 0;
+  for (int line = 0; line < 252; ++line) {
+    const std::string number = std::to_string(30000 + 10 * line);
+    require(text.compare(pos, number.size(), number) == 0, "lines are numbered 30000 by 10");
+    pos += number.size();
+    if (line == 0 || line == 126) {
+      const std::string remark = line == 0 ? " ' chars" : " ' attr";
+      require(text.compare(pos, remark.size(), remark) == 0, "remarks head both sections");
+      pos += remark.size();
+    } else {
+      require(text.compare(pos, 6, " data ") == 0, "DATA lines start with \" data \"");
+      pos += 6;
+      const bool chars = line < 126;
+      const int firstCell = (chars ? line - 1 : line - 127) * 8;
+      for (int i = 0; i < 8; ++i) {
+        const int high = hexDigit(text[pos]);
+        const int low = hexDigit(text[pos + 1]);
+        require(high >= 0 && low >= 0, "bytes are two upper-case hex digits");
+        auto& plane = chars ? readBack.charPlane : readBack.attrPlane;
+        plane[static_cast<std::size_t>(firstCell + i)] = static_cast<std::uint8_t>(high * 16 + low);
+        pos += 2;
+        if (i < 7) {
+          require(text[pos] == ',', "bytes are separated by commas");
+          ++pos;
+        }
+      }
+    }
+    require(text.compare(pos, 2, "\r\n") == 0, "every line ends in CR LF");
+    pos += 2;
+  }
+  require(pos == text.size(), "nothing follows the last line");
+  require(sameImage(readBack, image), "the listing reads back as the image");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const Packed packed = readBytes(bytes);
+
+  const std::string beforeCtrlZ = bytes.substr(0, bytes.find('\x1a'));
+  require(packed.separatorCount ==
+              static_cast<std::uint64_t>(std::count(beforeCtrlZ.begin(), beforeCtrlZ.end(), ',')),
+          "the count is the number of commas before the first Ctrl-Z");
+
+  std::string withoutCr = bytes;
+  withoutCr.erase(std::remove(withoutCr.begin(), withoutCr.end(), '\r'), withoutCr.end());
+  const Packed fromWithoutCr = readBytes(withoutCr);
+  require(fromWithoutCr.separatorCount == packed.separatorCount &&
+              sameImage(fromWithoutCr.image, packed.image),
+          "carriage returns change nothing");
+
+  const Packed model = modelPack(bytes);
+  require(model.separatorCount == packed.separatorCount && sameImage(model.image, packed.image),
+          "the reader agrees with the model");
+
+  checkListing(packed.image);
+  // Any image at all, taken straight from the input bytes.
+  CellImage raw;
+  raw.clear();
+  const std::size_t charBytes = std::min(size, raw.charPlane.size());
+  std::copy_n(data, charBytes, raw.charPlane.begin());
+  std::copy_n(data + charBytes, std::min(size - charBytes, raw.attrPlane.size()),
+              raw.attrPlane.begin());
+  checkListing(raw);
+  return 0;
+}
