@@ -1,0 +1,13 @@
+10 ' Shows a screen packed by cellpack. MERGE its listing (lines 30000-32510) first.
+20 ' The DATA holds 1000 character bytes, then 1000 attribute bytes, in hex.
+30 DIM C%(999), A%(999)
+40 FOR I = 0 TO 999: READ H$: C%(I) = VAL("&H" + H$): NEXT I
+50 FOR I = 0 TO 999: READ H$: A%(I) = VAL("&H" + H$): NEXT I
+60 ' Text mode keeps each cell as a character byte and an attribute byte at B800.
+70 SCREEN 0: WIDTH 40: DEF SEG = &HB800
+80 FOR I = 0 TO 999: POKE 2 * I, C%(I): POKE 2 * I + 1, A%(I): NEXT I
+90 ' Write what the screen now holds to CELLS.TXT, a cell a line.
+100 OPEN "O", #1, "CELLS.TXT"
+110 FOR I = 0 TO 999: PRINT #1, PEEK(2 * I); PEEK(2 * I + 1): NEXT I
+120 CLOSE #1: DEF SEG
+130 END

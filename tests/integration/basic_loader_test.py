@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""A real BASIC interpreter reads the listing back.
+
+Runs cellpack on an input, MERGEs the listing into examples/loader.bas in pcbasic, runs it,
+and compares the bytes the loader put on its text screen with the image the input's values
+must give by the packing rules, computed here from the values themselves.
+
+usage: basic_loader_test.py CELLPACK SOURCE_DIR
+Exit status 77 (skipped) when pcbasic is missing, unless CELLPACK_REQUIRE_BASIC=1.
+"""
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIPPED = 77
+FIELD = re.compile(rb"[ \t\n\v\f\r]*([+-]?)([0-9]*)")
+
+
+def field_value(field):
+    """A field's value modulo 2^32: white space, a sign, digits up to the first non-digit."""
+    sign, digits = FIELD.match(field).groups()
+    value = int(digits or b"0")
+    return (-value if sign == b"-" else value) % 2**32
+
+
+def expected_cells(data):
+    """(character byte, attribute byte) of each cell of a well-formed input."""
+    text = data.split(b"\x1a")[0].replace(b"\r", b"")
+    values = [field_value(field) for field in text.split(b",")]
+    assert len(values) == 3000, f"the input holds {len(values)} values"
+    cells = []
+    for cell in range(1000):
+        character, upper, lower = values[cell], values[1000 + cell], values[2000 + cell]
+        attribute = (0x80 if character & 0x0F00 else 0) | ((upper << 4) & 0xF0) | (lower & 0xFF)
+        cells.append((character & 0xFF, attribute))
+    return cells
+
+
+def wide_range_input():
+    """3000 values from all over the 32-bit range and past it, as a script might write them."""
+    rng = random.Random(20261213)
+    edges = [0, 1, -1, 255, 256, 4095, 4096, 2**31 - 1, -(2**31), 2**32 - 1, 2**32, 10**12, -(10**12)]
+    values = edges + [rng.randrange(-(2**31), 2**32) for _ in range(3000 - len(edges))]
+    rng.shuffle(values)
+    fields = [f" {value}" if i % 7 == 0 else str(value) for i, value in enumerate(values)]
+    lines = [",".join(fields[i:i + 40]) for i in range(0, 3000, 40)]
+    return (",\n".join(lines) + "\n").encode()
+
+
+def run_through_basic(cellpack, loader, data, workdir):
+    listing = subprocess.run([cellpack], input=data, capture_output=True, check=False)
+    if listing.returncode != 0 or listing.stderr != b"count:2999\r\n":
+        return None, f"cellpack failed: {listing.returncode} {listing.stderr!r}"
+    for name in ("SCREEN.BAS", "CELLS.TXT"):
+        if os.path.exists(os.path.join(workdir, name)):
+            os.remove(os.path.join(workdir, name))
+    with open(os.path.join(workdir, "SCREEN.BAS"), "wb") as out:
+        out.write(listing.stdout)
+    shutil.copy(loader, os.path.join(workdir, "LOADER.BAS"))
+    basic = subprocess.run(
+        ["pcbasic", "--interface=none", "--output=STDOUT:", "--quit=True",
+         '--exec=LOAD "LOADER.BAS":MERGE "SCREEN.BAS":RUN'],
+        cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
+    cells_path = os.path.join(workdir, "CELLS.TXT")
+    if not os.path.exists(cells_path):
+        return None, f"the loader wrote no CELLS.TXT; pcbasic said: {basic.stdout!r} {basic.stderr!r}"
+    with open(cells_path, "rb") as cells_file:
+        # BASIC ends the text files it writes with a Ctrl-Z.
+        numbers = [int(n) for n in cells_file.read().split(b"\x1a")[0].split()]
+    return list(zip(numbers[0::2], numbers[1::2])), None
+
+
+def main():
+    cellpack, source_dir = sys.argv[1], sys.argv[2]
+    if shutil.which("pcbasic") is None:
+        if os.environ.get("CELLPACK_REQUIRE_BASIC") == "1":
+            print("FAIL: pcbasic is missing and CELLPACK_REQUIRE_BASIC=1 (apt-get install python3-pcbasic)")
+            return 1
+        print("SKIP: pcbasic is not installed (apt-get install python3-pcbasic)")
+        return SKIPPED
+    loader = os.path.join(source_dir, "examples", "loader.bas")
+    with open(os.path.join(source_dir, "examples", "screen.csv"), "rb") as sample:
+        inputs = {"examples/screen.csv": sample.read(), "wide-range values": wide_range_input()}
+    failures = 0
+    with tempfile.TemporaryDirectory() as workdir:
+        os.environ["HOME"] = workdir  # pcbasic keeps its session state under HOME
+        for name, data in inputs.items():
+            got, error = run_through_basic(cellpack, loader, data, workdir)
+            expected = expected_cells(data)
+            if error is None and got != expected:
+                wrong = [i for i in range(min(len(got), 1000)) if got[i] != expected[i]]
+                error = (f"{len(got)} cells read back, {len(wrong)} differ; first: "
+                         + ", ".join(f"cell {i} {got[i]} != {expected[i]}" for i in wrong[:3]))
+            print(f"{'ok' if error is None else 'FAIL'}: {name}" + (f": {error}" if error else ""))
+            failures += error is not None
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# cmake --install puts the tool and its page under a prefix, and the installed tool works.
+# usage: install_test.sh BUILD_DIR SAMPLE
+set -euo pipefail
+build=$1
+sample=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+[[ -x $prefix/bin/cellpack ]] || { echo "FAIL: no bin/cellpack"; exit 1; }
+[[ -f $prefix/share/man/man1/cellpack.1 ]] || { echo "FAIL: no share/man/man1/cellpack.1"; exit 1; }
+
+status=0
+"$prefix/bin/cellpack" <"$sample" >"$prefix/listing" 2>"$prefix/report" || status=$?
+[[ $status == 0 ]] || { echo "FAIL: installed cellpack exited $status"; exit 1; }
+[[ $(cat "$prefix/report") == $'count:2999\r' ]] || { echo "FAIL: report $(od -c "$prefix/report")"; exit 1; }
+[[ $(stat -c %s "$prefix/listing") == 9029 ]] || { echo "FAIL: listing is not 9029 bytes"; exit 1; }
+[[ $(head -n 1 "$prefix/listing") == $'30000 \' chars\r' ]] || { echo "FAIL: first line"; exit 1; }
+echo "ok: installed under a prefix and ran on the sample"
