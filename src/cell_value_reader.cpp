@@ -18,19 +18,18 @@ constexpr std::size_t kBlockSize = std::size_t{16} * 1024;
 
 // Packs the value of field `fieldNumber` into cell `cell`. The three fields of a cell overlap
 // in the attribute byte and are ORed together, unmasked, as the screen format defines them.
-void storeField(CellImage& image, std::uint64_t fieldNumber, int cell, std::int32_t value) {
+void storeField(CellImage& image, std::uint64_t fieldNumber, std::size_t cell, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
-  const auto index = static_cast<std::size_t>(cell);
   if (fieldNumber < kCellCount) {
-    image.charPlane[index] = static_cast<std::uint8_t>(bits & 0xFFU);
-    // A character code above 255 selects the extended set, flagged in attribute bit 7.
+    image.charPlane[cell] = static_cast<std::uint8_t>(bits & 0xFFU);
+    // A character code with any of bits 8 to 11 set is flagged in attribute bit 7.
     if ((bits & 0x0F00U) != 0) {
-      image.attrPlane[index] |= 0x80U;
+      image.attrPlane[cell] |= 0x80U;
     }
   } else if (fieldNumber < std::uint64_t{2} * kCellCount) {
-    image.attrPlane[index] |= static_cast<std::uint8_t>((bits << 4U) & 0xF0U);
+    image.attrPlane[cell] |= static_cast<std::uint8_t>((bits << 4U) & 0xF0U);
   } else if (fieldNumber < kValueCount) {
-    image.attrPlane[index] |= static_cast<std::uint8_t>(bits & 0xFFU);
+    image.attrPlane[cell] |= static_cast<std::uint8_t>(bits & 0xFFU);
   }
   // Surplus fields are counted by the caller but stored nowhere.
 }
@@ -40,7 +39,7 @@ void storeField(CellImage& image, std::uint64_t fieldNumber, int cell, std::int3
 ReadResult CellValueReader::read(std::FILE* input, CellImage& image) {
   ReadResult result;
   FieldConverter field;
-  int cell = 0;  // always separatorCount mod kCellCount
+  std::size_t cell = 0;  // always separatorCount mod kCellCount
   std::array<unsigned char, kBlockSize> block{};
   bool ended = false;
   while (!ended) {
@@ -71,7 +70,7 @@ ReadResult CellValueReader::read(std::FILE* input, CellImage& image) {
   }
   // The last field has no comma after it. In a well-formed input it is field 2999, the lower
   // attribute bits of cell 999; any other input is rejected by the caller.
-  image.attrPlane[static_cast<std::size_t>(cell)] |=
+  image.attrPlane[cell] |=
       static_cast<std::uint8_t>(static_cast<std::uint32_t>(field.value()) & 0xFFU);
   return result;
 }

@@ -31,8 +31,8 @@ void useBinaryStreams() {
 // to go, so these writes are deliberately left unchecked. Every line ends in CR LF.
 
 void reportCount(std::uint64_t separatorCount) {
-  static_cast<void>(std::fprintf(stderr, "count:%llu\r\n",
-                                 static_cast<unsigned long long>(separatorCount)));
+  static_cast<void>(
+      std::fprintf(stderr, "count:%llu\r\n", static_cast<unsigned long long>(separatorCount)));
 }
 
 int reject() {

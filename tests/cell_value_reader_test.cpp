@@ -1,13 +1,13 @@
 #include "cell_value_reader.hpp"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "test_input.hpp"
 
@@ -45,23 +45,19 @@ struct PackingCase {
 
 TEST(CellValueReaderTest, PacksTheThreeValuesOfACell) {
   const PackingCase cases[] = {
-      {"65", "3", "12", 0x41, 0x3C},
-      {"300", "0", "0", 0x2C, 0x80},
-      {"4096", "0", "0", 0x00, 0x00},
-      {"-1", "0", "0", 0xFF, 0x80},
-      {"32", "9", "0", 0x20, 0x90},
-      {"32", "17", "0", 0x20, 0x10},
-      {"32", "0", "20", 0x20, 0x14},
-      {"32", "-1", "1", 0x20, 0xF1},
-      {"2147483648", "0", "0", 0x00, 0x00},
-      {"0", "0", "255", 0x00, 0xFF},
+      {"65", "3", "12", 0x41, 0x3C},        {"300", "0", "0", 0x2C, 0x80},
+      {"4096", "0", "0", 0x00, 0x00},       {"-1", "0", "0", 0xFF, 0x80},
+      {"32", "9", "0", 0x20, 0x90},         {"32", "17", "0", 0x20, 0x10},
+      {"32", "0", "20", 0x20, 0x14},        {"32", "-1", "1", 0x20, 0xF1},
+      {"2147483648", "0", "0", 0x00, 0x00}, {"0", "0", "255", 0x00, 0xFF},
   };
   // Cell 999's lower value is the last field, which no comma ends.
   for (const std::size_t cell : {0U, 517U, 999U}) {
     const int field = static_cast<int>(cell);
     for (const PackingCase& c : cases) {
-      const Outcome outcome = readText(commaSeparated(
-          {{field, c.character}, {kCellCount + field, c.upper}, {2 * kCellCount + field, c.lower}}));
+      const Outcome outcome = readText(commaSeparated({{field, c.character},
+                                                       {kCellCount + field, c.upper},
+                                                       {2 * kCellCount + field, c.lower}}));
       EXPECT_EQ(outcome.result.separatorCount, 2999U);
       EXPECT_EQ(outcome.image.charPlane[cell], c.charByte)
           << "cell " << cell << ": " << c.character << "," << c.upper << "," << c.lower;
@@ -89,7 +85,7 @@ TEST(CellValueReaderTest, CountsEveryComma) {
       {"5", 0},
       {"1,2,3", 2},
       {",,,", 3},
-      {"1\n2,3", 1},  // a line break is not a separator
+      {"1\n2,3", 1},       // a line break is not a separator
       {"1,2\x1a,3,4", 1},  // Ctrl-Z ends the input
       {"\x1a,", 0},
       {commaSeparated({}, 2999), 2998},

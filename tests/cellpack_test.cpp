@@ -1,8 +1,8 @@
 // The executable end to end: standard input, standard output, standard error, exit status.
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "run_cellpack.hpp"
 #include "test_input.hpp"
@@ -82,8 +82,8 @@ TEST(CellpackTest, CrLfAndLfLinesGiveTheSameListing) {
 TEST(CellpackTest, IgnoresArguments) {
   for (const std::string& input : {commaSeparated({{0, "66"}}), std::string()}) {
     const RunResult plain = runCellpack(input);
-    for (const auto& args : {std::vector<std::string>{"--help"},
-                             std::vector<std::string>{"-x", "screen.csv", ""}}) {
+    for (const auto& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"-x", "screen.csv", ""}}) {
       const RunResult withArgs = runCellpack(input, {.args = args});
       EXPECT_EQ(withArgs.out, plain.out);
       EXPECT_EQ(withArgs.err, plain.err);

@@ -1,5 +1,7 @@
 #include "data_listing_writer.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -7,8 +9,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "field_converter.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -44,10 +44,11 @@ TEST(FieldConverterTest, ConvertsLikeADecimalNumberWithLeadingSpaceAndSign) {
       {"--5", 0},
       {"- 7", 0},
       {"+", 0},
-      {std::string("\0" "7", 2), 0},
-      {"\xA0" "7", 0},  // bytes of 128 and above are not white space
-      {"\x85" "7", 0},
-      {"7\xFF" "9", 7},
+      // Octal escapes: a three-digit escape ends where the digit 7 or 9 after it begins.
+      {std::string("\0007", 2), 0},
+      {"\2407", 0},  // bytes of 128 and above are not white space
+      {"\2057", 0},
+      {"7\3779", 7},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(convert(c.field), c.value) << "field \"" << c.field << "\"";
@@ -56,14 +57,9 @@ TEST(FieldConverterTest, ConvertsLikeADecimalNumberWithLeadingSpaceAndSign) {
 
 TEST(FieldConverterTest, WrapsModulo2To32) {
   const Case cases[] = {
-      {"2147483647", 2147483647},
-      {"2147483648", INT32_MIN},
-      {"-2147483648", INT32_MIN},
-      {"4294967295", -1},
-      {"4294967296", 0},
-      {"4294967297", 1},
-      {"-4294967297", -1},
-      {"10000000000", 1410065408},  // 10^10 - 2 * 2^32
+      {"2147483647", 2147483647}, {"2147483648", INT32_MIN},   {"-2147483648", INT32_MIN},
+      {"4294967295", -1},         {"4294967296", 0},           {"4294967297", 1},
+      {"-4294967297", -1},        {"10000000000", 1410065408},  // 10^10 - 2 * 2^32
   };
   for (const Case& c : cases) {
     EXPECT_EQ(convert(c.field), c.value) << "field \"" << c.field << "\"";

@@ -1,6 +1,7 @@
 #include "run_cellpack.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +11,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -115,7 +114,8 @@ RunResult runCellpack(const std::string& input, const RunOptions& options) {
     fcntl(toChild, F_SETFL, O_NONBLOCK);  // never block on a child that has stopped reading
   }
   while (toChild >= 0 || out.read >= 0 || err.read >= 0) {
-    std::array<pollfd, 3> fds{{{toChild, POLLOUT, 0}, {out.read, POLLIN, 0}, {err.read, POLLIN, 0}}};
+    std::array<pollfd, 3> fds{
+        {{toChild, POLLOUT, 0}, {out.read, POLLIN, 0}, {err.read, POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) {
         continue;

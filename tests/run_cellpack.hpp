@@ -7,8 +7,8 @@
 
 struct RunOptions {
   std::vector<std::string> args{};
-  std::string stdinPath{};  // when set, standard input is this file, not the pipe
-  std::string stdoutPath{}; // when set, standard output is this file, not the pipe
+  std::string stdinPath{};   // when set, standard input is this file, not the pipe
+  std::string stdoutPath{};  // when set, standard output is this file, not the pipe
   bool closeStdout = false;
   bool brokenStdoutPipe = false;  // standard output is a pipe nobody reads
   bool ignoreSigpipe = false;
