@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <string>
 
 #include "run_cellpack.hpp"
@@ -14,18 +15,19 @@ constexpr const char* kRejected = "err!\r\n";
 
 std::string values(int count) { return commaSeparated({}, count); }
 
-// Line `index` (from 0) of a listing, with its CR LF.
-std::string listingLine(const std::string& listing, int index) {
-  std::size_t start = 0;
-  for (int i = 0; i < index && start != std::string::npos; ++i) {
-    start = listing.find("\r\n", start);
-    start = start == std::string::npos ? start : start + 2;
+// The listing of an all-zero image, but for the lines given by index (from 0), which hold
+// what follows the line number.
+std::string zeroListingExcept(const std::map<int, std::string>& given) {
+  std::string text;
+  for (int line = 0; line < 252; ++line) {
+    const auto it = given.find(line);
+    const char* zeros = line == 0     ? "' chars"
+                        : line == 126 ? "' attr"
+                                      : "data 00,00,00,00,00,00,00,00";
+    text +=
+        std::to_string(30000 + 10 * line) + " " + (it == given.end() ? zeros : it->second) + "\r\n";
   }
-  if (start == std::string::npos) {
-    return {};
-  }
-  const std::size_t end = listing.find("\r\n", start);
-  return end == std::string::npos ? listing.substr(start) : listing.substr(start, end - start + 2);
+  return text;
 }
 
 TEST(CellpackTest, AcceptsExactly2999Commas) {
@@ -49,7 +51,7 @@ TEST(CellpackTest, AcceptsExactly2999Commas) {
     const RunResult run = runCellpack(c.input);
     EXPECT_EQ(run.err, c.accepted ? kAccepted : kRejected) << c.name;
     EXPECT_EQ(run.exitStatus, c.accepted ? 0 : 1) << c.name;
-    EXPECT_EQ(run.out.size(), c.accepted ? 9029U : 0U) << c.name;
+    EXPECT_EQ(run.out, c.accepted ? zeroListingExcept({}) : "") << c.name;
   }
 }
 
@@ -59,14 +61,12 @@ TEST(CellpackTest, PrintsThePackedPlanes) {
       commaSeparated({{0, "65"}, {1000, " 3 "}, {2000, "12"}, {999, "300"}, {2999, "255"}}) +
       "\r\n";
   const RunResult run = runCellpack(input);
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(listingLine(run.out, 0), "30000 ' chars\r\n");
-  EXPECT_EQ(listingLine(run.out, 1), "30010 data 41,00,00,00,00,00,00,00\r\n");
-  EXPECT_EQ(listingLine(run.out, 125), "31250 data 00,00,00,00,00,00,00,2C\r\n");
-  EXPECT_EQ(listingLine(run.out, 126), "31260 ' attr\r\n");
-  EXPECT_EQ(listingLine(run.out, 127), "31270 data 3C,00,00,00,00,00,00,00\r\n");
-  EXPECT_EQ(listingLine(run.out, 251), "32510 data 00,00,00,00,00,00,00,FF\r\n");
-  EXPECT_EQ(run.out.size(), 9029U);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err, kAccepted);
+  EXPECT_EQ(run.out, zeroListingExcept({{1, "data 41,00,00,00,00,00,00,00"},
+                                        {125, "data 00,00,00,00,00,00,00,2C"},
+                                        {127, "data 3C,00,00,00,00,00,00,00"},
+                                        {251, "data 00,00,00,00,00,00,00,FF"}}));
 }
 
 TEST(CellpackTest, CrLfAndLfLinesGiveTheSameListing) {
@@ -76,7 +76,8 @@ TEST(CellpackTest, CrLfAndLfLinesGiveTheSameListing) {
   EXPECT_EQ(crlf.exitStatus, 0);
   EXPECT_EQ(crlf.err, lf.err);
   EXPECT_EQ(crlf.out, lf.out);
-  EXPECT_EQ(listingLine(crlf.out, 1), "30010 data 2C,00,00,00,00,00,00,00\r\n");
+  EXPECT_EQ(crlf.out, zeroListingExcept({{1, "data 2C,00,00,00,00,00,00,00"},
+                                         {127, "data 80,00,00,00,00,00,00,00"}}));
 }
 
 TEST(CellpackTest, IgnoresArguments) {
