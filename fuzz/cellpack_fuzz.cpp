@@ -39,6 +39,13 @@ Packed readBytes(std::string bytes) {
   return packed;
 }
 
+std::string beforeCtrlZ(const std::string& bytes) { return bytes.substr(0, bytes.find('\x1a')); }
+
+std::string withoutCarriageReturns(std::string bytes) {
+  bytes.erase(std::remove(bytes.begin(), bytes.end(), '\r'), bytes.end());
+  return bytes;
+}
+
 // The model: one field converted on its own, as a whole string.
 std::uint32_t modelValue(const std::string& field) {
   std::size_t i = 0;
@@ -63,8 +70,7 @@ std::uint32_t modelValue(const std::string& field) {
 // The model: cut at Ctrl-Z, drop carriage returns, split on commas, pack each field by its
 // number; the last field, ended by no comma, goes into the attribute byte of its cell.
 Packed modelPack(const std::string& bytes) {
-  std::string text = bytes.substr(0, bytes.find('\x1a'));
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  const std::string text = withoutCarriageReturns(beforeCtrlZ(bytes));
   std::vector<std::string> fields(1);
   for (const char byte : text) {
     if (byte == ',') {
@@ -166,14 +172,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const Packed packed = readBytes(bytes);
 
-  const std::string beforeCtrlZ = bytes.substr(0, bytes.find('\x1a'));
+  const std::string counted = beforeCtrlZ(bytes);
   require(packed.separatorCount ==
-              static_cast<std::uint64_t>(std::count(beforeCtrlZ.begin(), beforeCtrlZ.end(), ',')),
+              static_cast<std::uint64_t>(std::count(counted.begin(), counted.end(), ',')),
           "the count is the number of commas before the first Ctrl-Z");
 
-  std::string withoutCr = bytes;
-  withoutCr.erase(std::remove(withoutCr.begin(), withoutCr.end(), '\r'), withoutCr.end());
-  const Packed fromWithoutCr = readBytes(withoutCr);
+  const Packed fromWithoutCr = readBytes(withoutCarriageReturns(bytes));
   require(fromWithoutCr.separatorCount == packed.separatorCount &&
               sameImage(fromWithoutCr.image, packed.image),
           "carriage returns change nothing");

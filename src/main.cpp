@@ -64,7 +64,7 @@ int main() {
   // Standard error is unbuffered, so this line is out before any of the listing.
   reportCount(input.separatorCount);
 
-  errno = 0;
+  errno = 0;  // so that a failure below is named by its own errno
   if (!DataListingWriter::write(stdout, image) || std::fflush(stdout) != 0) {
     return fail("write error", errno);
   }
