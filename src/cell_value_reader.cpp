@@ -1,20 +1,13 @@
 #include "cell_value_reader.hpp"
 
-#include <array>
-#include <cerrno>
 #include <cstddef>
 
 #include "field_converter.hpp"
+#include "text_input.hpp"
 
 namespace {
 
-constexpr unsigned char kSeparator = ',';
-constexpr unsigned char kCarriageReturn = '\r';
-// Ctrl-Z: the end-of-text mark that older editors append to a file.
-constexpr unsigned char kEndOfText = 26;
-
-// Bytes taken from the stream per read; the input itself can be of any length.
-constexpr std::size_t kBlockSize = std::size_t{16} * 1024;
+constexpr char kSeparator = ',';
 
 // Packs the value of field `fieldNumber` into cell `cell`. The three fields of a cell overlap
 // in the attribute byte and are ORed together, unmasked, as the screen format defines them.
@@ -31,7 +24,6 @@ void storeField(CellImage& image, std::uint64_t fieldNumber, std::size_t cell, s
   } else if (fieldNumber < kValueCount) {
     image.attrPlane[cell] |= static_cast<std::uint8_t>(bits & 0xFFU);
   }
-  // Surplus fields are counted by the caller but stored nowhere.
 }
 
 }  // namespace
@@ -40,12 +32,9 @@ ReadResult CellValueReader::read(std::FILE* input, CellImage& image) {
   ReadResult result;
   FieldConverter field;
   std::size_t cell = 0;  // always separatorCount mod kCellCount
-  std::array<unsigned char, kBlockSize> block{};
-  bool ended = false;
-  while (!ended) {
-    const std::size_t got = std::fread(block.data(), 1, block.size(), input);
-    for (std::size_t i = 0; i < got; ++i) {
-      const unsigned char byte = block[i];
+  TextInput text(input);
+  for (std::string_view piece = text.next(); !piece.empty(); piece = text.next()) {
+    for (const char byte : piece) {
       if (byte == kSeparator) {
         storeField(image, result.separatorCount, cell, field.value());
         field.reset();
@@ -53,23 +42,14 @@ ReadResult CellValueReader::read(std::FILE* input, CellImage& image) {
         if (++cell == kCellCount) {
           cell = 0;
         }
-      } else if (byte == kEndOfText) {
-        ended = true;
-        break;
-      } else if (byte != kCarriageReturn) {
-        field.feed(byte);
+      } else {
+        field.feed(static_cast<unsigned char>(byte));
       }
-    }
-    if (got < block.size() && !ended) {
-      // A short block means end of file or a failed read; only the latter is an error.
-      if (std::ferror(input) != 0) {
-        result.error = errno != 0 ? errno : EIO;
-      }
-      ended = true;
     }
   }
+  result.error = text.error();
   // The last field has no comma after it. In a well-formed input it is field 2999, the lower
-  // attribute bits of cell 999; any other input is rejected by the caller.
+  // attribute bits of cell 999.
   image.attrPlane[cell] |=
       static_cast<std::uint8_t>(static_cast<std::uint32_t>(field.value()) & 0xFFU);
   return result;

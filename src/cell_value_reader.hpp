@@ -17,7 +17,10 @@ struct ReadResult {
 struct CellValueReader {
   // Reads `input` to its end (or to its first Ctrl-Z byte) and packs field n into cell
   // n mod 1000 of the cleared `image`: fields 0-999 are character codes, 1000-1999 upper
-  // attribute bits, 2000-2999 lower attribute bits. Carriage returns are dropped wherever
-  // they stand. Judging the count is the caller's business.
+  // attribute bits, 2000-2999 lower attribute bits. Fields 3000 and above that a comma ends
+  // are counted but not stored. The last field, which no comma ends, is ORed into the
+  // attribute byte of its cell whatever its number: in a well-formed input it is field 2999.
+  // Carriage returns are dropped wherever they stand. Judging the count is the caller's
+  // business; an input with surplus fields is rejected there, whatever the image holds.
   static ReadResult read(std::FILE* input, CellImage& image);
 };

@@ -132,12 +132,17 @@ TEST(CellValueReaderTest, NothingAfterCtrlZIsRead) {
   EXPECT_EQ(outcome.image.attrPlane[0], 0);
 }
 
-TEST(CellValueReaderTest, FieldsAfterTheLastCellAreNotStored) {
-  const Outcome outcome = readText(commaSeparated({}) + ",255,255,255");
+TEST(CellValueReaderTest, SurplusFieldsAreCountedAndOnlyTheLastIsStored) {
+  // Fields 3000 and 3001 end with a comma and are not stored; field 3002 ends the input, and
+  // like every last field its low bits go into the attribute byte of its cell, cell 2. The
+  // count tells the caller to reject this input.
+  const Outcome outcome = readText(commaSeparated({}) + ",255,255,5");
   EXPECT_EQ(outcome.result.separatorCount, 3002U);
   EXPECT_EQ(outcome.image.charPlane[0], 0);
   EXPECT_EQ(outcome.image.attrPlane[0], 0);
   EXPECT_EQ(outcome.image.attrPlane[1], 0);
+  EXPECT_EQ(outcome.image.charPlane[2], 0);
+  EXPECT_EQ(outcome.image.attrPlane[2], 5);
 }
 
 TEST(CellValueReaderTest, ReadsFieldsLongerThanAReadBlock) {

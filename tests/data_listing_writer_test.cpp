@@ -2,26 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 std::string listing(const CellImage& image) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* output = open_memstream(&buffer, &size);
-  EXPECT_NE(output, nullptr);
-  EXPECT_TRUE(DataListingWriter::write(output, image));
-  std::fclose(output);
-  std::string text(buffer, size);
-  std::free(buffer);
-  return text;
+  ListingText text;
+  DataListingWriter::write(text, image);
+  EXPECT_FALSE(text.overflowed());
+  return std::string(text.view());
 }
 
 // Splits on CR LF, failing on a line that ends otherwise.
@@ -92,16 +84,6 @@ TEST(DataListingWriterTest, HighBytesPrintAsTwoUpperCaseHexDigits) {
   ASSERT_EQ(all.size(), 252U);
   EXPECT_EQ(all[125], "31250 data 80,FF,0A,AB,7F,C0,01,FE");
   EXPECT_EQ(all[251], "32510 data FE,01,C0,7F,AB,0A,FF,80");
-}
-
-TEST(DataListingWriterTest, StopsAtAFailedWrite) {
-  std::FILE* output = std::fopen("/dev/full", "w");
-  ASSERT_NE(output, nullptr);
-  ASSERT_EQ(std::setvbuf(output, nullptr, _IONBF, 0), 0);  // fail on the first line, not at exit
-  errno = 0;
-  EXPECT_FALSE(DataListingWriter::write(output, zeroImage()));
-  EXPECT_EQ(errno, ENOSPC);
-  std::fclose(output);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "run_cellpack.hpp"
+#include "run_program.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,11 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+
+// The programs under test, and the command that runs them (wine for Windows executables);
+// set by the build.
+#ifndef CELLPACK_LAUNCHER
+#define CELLPACK_LAUNCHER ""
+#endif
 
 namespace {
 
@@ -41,8 +50,8 @@ void redirect(int target, int fd, const std::string& path, int flags) {
   }
 }
 
-[[noreturn]] void execChild(const RunOptions& options, const Pipe& in, const Pipe& out,
-                            const Pipe& err) {
+[[noreturn]] void execChild(const std::string& program, const RunOptions& options, const Pipe& in,
+                            const Pipe& out, const Pipe& err) {
   std::signal(SIGPIPE, options.ignoreSigpipe ? SIG_IGN : SIG_DFL);
   redirect(STDIN_FILENO, in.read, options.stdinPath, O_RDONLY);
   redirect(STDOUT_FILENO, out.write, options.stdoutPath, O_WRONLY);
@@ -53,25 +62,39 @@ void redirect(int target, int fd, const std::string& path, int flags) {
   if (options.closeStdout) {
     close(STDOUT_FILENO);
   }
+  if (options.slowNonBlockingPipes) {
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 4096);
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+  }
+  if (!options.preload.empty()) {
+    setenv("LD_PRELOAD", options.preload.c_str(), 1);
+    // The sanitizer runtime wants to be loaded first; here it need not be.
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  }
+  std::vector<std::string> words;
+  if (underWine()) {
+    words.emplace_back(CELLPACK_LAUNCHER);
+  }
+  words.push_back(program);
+  words.insert(words.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
-  std::string program = CELLPACK_EXE;
-  argv.push_back(program.data());
-  std::vector<std::string> args = options.args;
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
+  for (std::string& word : words) {
+    argv.push_back(word.data());
   }
   argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
+  execvp(argv[0], argv.data());
   _exit(127);
 }
 
 // Appends what is ready on `fd` to `sink`, closing `fd` at its end.
-void drain(short revents, int& fd, std::string& sink) {
+void drain(short revents, int& fd, std::string& sink, std::size_t bytesPerRead) {
   if (revents == 0) {
     return;
   }
   std::array<char, 4096> buffer{};
-  const ssize_t n = read(fd, buffer.data(), buffer.size());
+  const ssize_t n = read(fd, buffer.data(), std::min(buffer.size(), bytesPerRead));
   if (n > 0) {
     sink.append(buffer.data(), static_cast<std::size_t>(n));
   } else {
@@ -80,9 +103,7 @@ void drain(short revents, int& fd, std::string& sink) {
   }
 }
 
-}  // namespace
-
-RunResult runCellpack(const std::string& input, const RunOptions& options) {
+RunResult run(const std::string& program, const std::string& input, const RunOptions& options) {
   // The child may stop reading early (after Ctrl-Z); that must not kill the test.
   std::signal(SIGPIPE, SIG_IGN);
   Pipe in;
@@ -94,7 +115,7 @@ RunResult runCellpack(const std::string& input, const RunOptions& options) {
     return {};
   }
   if (pid == 0) {
-    execChild(options, in, out, err);
+    execChild(program, options, in, out, err);
   }
   close(in.read);
   close(out.write);
@@ -102,6 +123,15 @@ RunResult runCellpack(const std::string& input, const RunOptions& options) {
   if (options.brokenStdoutPipe) {
     close(out.read);
     out.read = -1;
+  }
+
+  // A slow peer: the program finds its input empty and its output full for a while, and
+  // then both move in small pieces.
+  const bool slow = options.slowNonBlockingPipes;
+  const std::size_t bytesPerWrite = slow ? 1000 : input.size();
+  const std::size_t bytesPerRead = slow ? 512 : 4096;
+  if (slow) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
 
   RunResult result;
@@ -124,7 +154,8 @@ RunResult runCellpack(const std::string& input, const RunOptions& options) {
       break;
     }
     if (fds[0].revents != 0) {
-      const ssize_t n = write(toChild, input.data() + written, input.size() - written);
+      const std::size_t piece = std::min(bytesPerWrite, input.size() - written);
+      const ssize_t n = write(toChild, input.data() + written, piece);
       if (n > 0) {
         written += static_cast<std::size_t>(n);
       }
@@ -133,8 +164,11 @@ RunResult runCellpack(const std::string& input, const RunOptions& options) {
         toChild = -1;
       }
     }
-    drain(fds[1].revents, out.read, result.out);
-    drain(fds[2].revents, err.read, result.err);
+    drain(fds[1].revents, out.read, result.out, bytesPerRead);
+    drain(fds[2].revents, err.read, result.err, bytesPerRead);
+    if (slow) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
 
   int status = 0;
@@ -145,4 +179,16 @@ RunResult runCellpack(const std::string& input, const RunOptions& options) {
     result.signal = WTERMSIG(status);
   }
   return result;
+}
+
+}  // namespace
+
+bool underWine() { return CELLPACK_LAUNCHER[0] != '\0'; }
+
+RunResult runCellpack(const std::string& input, const RunOptions& options) {
+  return run(CELLPACK_EXE, input, options);
+}
+
+RunResult runCellunpack(const std::string& input, const RunOptions& options) {
+  return run(CELLUNPACK_EXE, input, options);
 }

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "run_cellpack.hpp"
+#include "run_program.hpp"
 #include "test_input.hpp"
 
 namespace {
@@ -94,6 +94,9 @@ TEST(CellpackTest, IgnoresArguments) {
 }
 
 TEST(CellpackTest, ReportsAFailedReadAndWritesNothing) {
+  if (underWine()) {
+    GTEST_SKIP() << "wine reads a directory as an empty file";
+  }
   const RunResult run = runCellpack("", {.stdinPath = "/"});
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "read error: Is a directory\r\n");
@@ -111,8 +114,14 @@ TEST(CellpackTest, ReportsAFailedWrite) {
       {"reader gone, SIGPIPE ignored",
        {.brokenStdoutPipe = true, .ignoreSigpipe = true},
        "write error: Broken pipe\r\n"},
+      {"error reported at close",
+       {.preload = FAIL_CLOSE_STDOUT},
+       "write error: Input/output error\r\n"},
   };
   for (const auto& c : cases) {
+    if (underWine() && !c.options.preload.empty()) {
+      continue;  // nothing is preloaded into a Windows program
+    }
     const RunResult run = runCellpack(values(3000), c.options);
     EXPECT_EQ(run.err, std::string(kAccepted) + c.message) << c.name;
     EXPECT_EQ(run.exitStatus, 1) << c.name;
@@ -120,9 +129,24 @@ TEST(CellpackTest, ReportsAFailedWrite) {
 }
 
 TEST(CellpackTest, DiesOfSigpipeWhenTheReaderIsGone) {
+  if (underWine()) {
+    GTEST_SKIP() << "Windows has no SIGPIPE";
+  }
   const RunResult run = runCellpack(values(3000), {.brokenStdoutPipe = true});
   EXPECT_EQ(run.signal, SIGPIPE);
   EXPECT_EQ(run.err, kAccepted);
+}
+
+TEST(CellpackTest, WaitsForNonBlockingStreams) {
+  if (underWine()) {
+    GTEST_SKIP() << "Windows has no non-blocking standard streams";
+  }
+  const std::string input = commaSeparated({{0, "65"}, {2999, "255"}}, kValueCount, "\r\n");
+  const RunResult run = runCellpack(input, {.slowNonBlockingPipes = true});
+  EXPECT_EQ(run.err, kAccepted);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, zeroListingExcept({{1, "data 41,00,00,00,00,00,00,00"},
+                                        {251, "data 00,00,00,00,00,00,00,FF"}}));
 }
 
 }  // namespace

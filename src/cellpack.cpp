@@ -1,0 +1,30 @@
+// cellpack: reads 3000 comma-separated cell values on standard input and prints the packed
+// character and attribute planes as a BASIC DATA listing on standard output.
+#include <cstdlib>
+
+#include "cell_image.hpp"
+#include "cell_value_reader.hpp"
+#include "data_listing_writer.hpp"
+#include "filter_io.hpp"
+
+int main() {
+  useBinaryStreams();
+
+  CellImage image;
+  image.clear();
+
+  const ReadResult input = CellValueReader::read(stdin, image);
+  if (input.error != 0) {
+    return reportFailure("read error", input.error);
+  }
+  if (input.separatorCount != kValueCount - 1) {
+    report("err!");
+    return EXIT_FAILURE;
+  }
+  // Standard error is unbuffered, so this line is out before any of the listing.
+  report("count:%d", kValueCount - 1);
+
+  ListingText listing;
+  DataListingWriter::write(listing, image);
+  return deliverOutput(listing.view());
+}

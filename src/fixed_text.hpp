@@ -1,0 +1,58 @@
+// Output text built whole in fixed storage before any of it is written, so that a run that
+// fails writes nothing, and so that it can be written out by a loop that waits for a slow
+// reader instead of by a stream that would drop what it could not write.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+template <std::size_t Capacity>
+class FixedText {
+ public:
+  // Appends printf-formatted text. The callers' formats and capacities are sized so that all
+  // their text fits; should it not, the text is cut and overflowed() says so.
+  template <typename... Args>
+  void appendf(const char* format, Args... args) {
+    const std::size_t room = storage_.size() - size_;
+    const int wanted = std::snprintf(storage_.data() + size_, room, format, args...);
+    if (wanted < 0 || static_cast<std::size_t>(wanted) >= room) {
+      overflowed_ = true;
+      size_ = Capacity;
+      return;
+    }
+    size_ += static_cast<std::size_t>(wanted);
+  }
+
+  // Appends text as it stands, cut like appendf's.
+  void append(std::string_view piece) {
+    const std::size_t fits = std::min(piece.size(), Capacity - size_);
+    piece.copy(storage_.data() + size_, fits);
+    size_ += fits;
+    overflowed_ = overflowed_ || fits < piece.size();
+  }
+
+  // Appends a number in decimal, without the cost of a format string for the thousands of
+  // small numbers a value listing holds.
+  void appendUnsigned(unsigned number) {
+    const auto [end, error] =
+        std::to_chars(storage_.data() + size_, storage_.data() + Capacity, number);
+    if (error != std::errc{}) {
+      overflowed_ = true;
+      size_ = Capacity;
+      return;
+    }
+    size_ = static_cast<std::size_t>(end - storage_.data());
+  }
+
+  [[nodiscard]] std::string_view view() const { return {storage_.data(), size_}; }
+  [[nodiscard]] bool overflowed() const { return overflowed_; }
+
+ private:
+  std::array<char, Capacity + 1> storage_{};  // and snprintf's terminating zero byte
+  std::size_t size_ = 0;
+  bool overflowed_ = false;
+};

@@ -1,0 +1,26 @@
+// Reads the DATA listing of a CellImage back out of a line-numbered BASIC program saved as
+// text: the listing alone, or merged into the rest of a program.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "cell_image.hpp"
+#include "fixed_text.hpp"
+
+struct ListingResult {
+  // errno of a failed read; 0 when the input simply ended.
+  int readError = 0;
+  // What is wrong with the listing, naming its BASIC line; empty when the image is complete.
+  FixedText<160> problem;
+};
+
+struct ListingReader {
+  // Reads `input` to its end (or its first Ctrl-Z byte; carriage returns dropped) and fills
+  // the cleared `image` from the 250 DATA lines 30010-31250 (character plane, eight cells a
+  // line) and 31270-32510 (attribute plane). Every other line is ignored. Each DATA line must
+  // appear exactly once, as its number, optional blanks, DATA in any letter case and eight
+  // comma-separated items of one or two hex digits with optional blanks around them. Stops
+  // at the first problem, which it describes; nothing is guessed.
+  static ListingResult read(std::FILE* input, CellImage& image);
+};

@@ -1,0 +1,72 @@
+#include "stream_io.hpp"
+
+#include <cerrno>
+#include <climits>
+#include <cstddef>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+#ifdef _WIN32
+
+int descriptorOf(std::FILE* stream) { return _fileno(stream); }
+
+// Windows has no non-blocking standard streams to wait for.
+bool waitUntilReady(int /*fd*/, Direction /*direction*/) { return false; }
+
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const unsigned chunk = bytes.size() < INT_MAX ? static_cast<unsigned>(bytes.size()) : INT_MAX;
+    const int written = _write(fd, bytes.data(), chunk);
+    if (written < 0) {
+      return errno != 0 ? errno : EIO;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+int closeOutput(int fd) { return _close(fd) == 0 ? 0 : errno; }
+
+#else
+
+int descriptorOf(std::FILE* stream) { return fileno(stream); }
+
+bool waitUntilReady(int fd, Direction direction) {
+  if (errno == EINTR) {
+    return true;
+  }
+  if (errno != EAGAIN && errno != EWOULDBLOCK) {
+    return false;
+  }
+  const short event = direction == Direction::kReading ? POLLIN : POLLOUT;
+  pollfd ready{fd, event, 0};
+  int polled = 0;
+  do {
+    polled = poll(&ready, 1, -1);
+  } while (polled < 0 && errno == EINTR);
+  // A poll that fails leaves errno telling why; hang-ups and errors show in the next call.
+  return polled >= 0;
+}
+
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    errno = 0;
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (!waitUntilReady(fd, Direction::kWriting)) {
+      return errno != 0 ? errno : EIO;
+    }
+  }
+  return 0;
+}
+
+// The descriptor is released even when close fails, so a failed close is never repeated.
+int closeOutput(int fd) { return close(fd) == 0 ? 0 : errno; }
+
+#endif

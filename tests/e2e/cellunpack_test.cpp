@@ -1,0 +1,133 @@
+// cellunpack end to end, and the round trip through both programs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "run_program.hpp"
+#include "test_input.hpp"
+
+namespace {
+
+std::string zeroValues() {
+  std::string line;
+  for (int i = 0; i < 40; ++i) {
+    line += "0,";
+  }
+  std::string text;
+  for (int i = 0; i < 75; ++i) {
+    text += line + "\r\n";
+  }
+  return text.erase(text.size() - 3, 1);  // no comma after the very last value
+}
+
+TEST(CellunpackTest, UnpacksWhatCellpackPacked) {
+  // Cell 0: character 65, upper 3, lower 12; cell 999: character 300 (44 and bit 7).
+  const RunResult packed = runCellpack(commaSeparated({{0, "65"}, {1000, "3"}, {2000, "12"},
+                                                       {999, "300"}}));
+  ASSERT_EQ(packed.exitStatus, 0);
+  const RunResult unpacked = runCellunpack(packed.out);
+  EXPECT_EQ(unpacked.err, "");
+  EXPECT_EQ(unpacked.exitStatus, 0);
+  // Values 999 (character of cell 999), 1000 (upper of cell 0), 1999 (upper of cell 999: bit 7
+  // is an upper value of 8) and 2000 (lower of cell 0).
+  std::string lines[75];
+  std::istringstream stream(unpacked.out);
+  for (std::string& line : lines) {
+    std::getline(stream, line);
+  }
+  EXPECT_EQ(lines[0].substr(0, 3), "65,");
+  EXPECT_EQ(lines[24].substr(lines[24].size() - 5), ",44,\r");
+  EXPECT_EQ(lines[25].substr(0, 2), "3,");
+  EXPECT_EQ(lines[49].substr(lines[49].size() - 4), ",8,\r");
+  EXPECT_EQ(lines[50].substr(0, 3), "12,");
+  EXPECT_EQ(lines[74].substr(lines[74].size() - 3), ",0\r");
+  EXPECT_TRUE(stream.get() == EOF && stream.eof());
+
+  const RunResult withArguments = runCellunpack(packed.out, {.args = {"--help", "-x", ""}});
+  EXPECT_EQ(withArguments.out, unpacked.out);
+  EXPECT_EQ(withArguments.exitStatus, 0);
+
+  const RunResult repacked = runCellpack(unpacked.out);
+  EXPECT_EQ(repacked.exitStatus, 0);
+  EXPECT_EQ(repacked.out, packed.out);
+}
+
+TEST(CellunpackTest, RoundTripsTheSampleScreen) {
+  std::ifstream file(SOURCE_DIR "/examples/screen.csv", std::ios::binary);
+  const std::string sample((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(sample.empty());
+  const RunResult packed = runCellpack(sample);
+  ASSERT_EQ(packed.exitStatus, 0);
+  // As an interpreter saves the merged program: keywords in capitals, a Ctrl-Z at the end.
+  std::string saved = "10 PRINT \"HI\"\r\n" + packed.out + "\x1a";
+  for (std::size_t at = 0; (at = saved.find(" data ", at)) != std::string::npos;) {
+    saved.replace(at, 6, " DATA ");
+  }
+  const RunResult unpacked = runCellunpack(saved);
+  EXPECT_EQ(unpacked.err, "");
+  EXPECT_EQ(unpacked.exitStatus, 0);
+  EXPECT_EQ(runCellpack(unpacked.out).out, packed.out);
+}
+
+TEST(CellunpackTest, RejectsAFaultyListingAndWritesNothing) {
+  const RunResult packed = runCellpack(commaSeparated({}));
+  const struct {
+    const char* name;
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {"empty", "", "line 30010: DATA line missing\r\n"},
+      {"a line left out", packed.out.substr(0, packed.out.size() - 36),
+       "line 32510: DATA line missing\r\n"},
+      {"tokenized", "\xff\x01\x02", "the program is saved in tokenized form; save it as text "
+                                    "(SAVE \"NAME\",A) and try again\r\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = runCellunpack(c.input);
+    EXPECT_EQ(run.err, c.message) << c.name;
+    EXPECT_EQ(run.exitStatus, 1) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+  }
+}
+
+TEST(CellunpackTest, ReportsFailedReadsAndWrites) {
+  const std::string listing = runCellpack(commaSeparated({})).out;
+  const struct {
+    const char* name;
+    RunOptions options;
+    const char* message;
+    bool posixOnly;
+  } cases[] = {
+      {"input is a directory", {.stdinPath = "/"}, "read error: Is a directory\r\n", true},
+      {"full disk", {.stdoutPath = "/dev/full"}, "write error: No space left on device\r\n", false},
+      {"closed output", {.closeStdout = true}, "write error: Bad file descriptor\r\n", false},
+      {"error reported at close",
+       {.preload = FAIL_CLOSE_STDOUT},
+       "write error: Input/output error\r\n",
+       true},
+  };
+  for (const auto& c : cases) {
+    if (underWine() && c.posixOnly) {
+      continue;
+    }
+    const RunResult run = runCellunpack(listing, c.options);
+    EXPECT_EQ(run.err, c.message) << c.name;
+    EXPECT_EQ(run.exitStatus, 1) << c.name;
+  }
+}
+
+TEST(CellunpackTest, WaitsForNonBlockingStreams) {
+  if (underWine()) {
+    GTEST_SKIP() << "Windows has no non-blocking standard streams";
+  }
+  const std::string listing = runCellpack(commaSeparated({})).out;
+  const RunResult run =
+      runCellunpack(listing, {.slowNonBlockingPipes = true});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, zeroValues());
+}
+
+}  // namespace

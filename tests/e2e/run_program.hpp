@@ -1,0 +1,34 @@
+// Runs a built program (cellpack or cellunpack, natively or under wine) as a child process,
+// feeding its standard input through a pipe and collecting standard output and standard error
+// through pipes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunOptions {
+  std::vector<std::string> args{};
+  std::string stdinPath{};   // when set, standard input is this file, not the pipe
+  std::string stdoutPath{};  // when set, standard output is this file, not the pipe
+  bool closeStdout = false;
+  bool brokenStdoutPipe = false;  // standard output is a pipe nobody reads
+  bool ignoreSigpipe = false;
+  // Standard input and output are non-blocking pipes, fed and drained slowly, and standard
+  // output's pipe holds only 4096 bytes, so the program meets streams that are not ready.
+  bool slowNonBlockingPipes = false;
+  std::string preload{};  // a library the child loads first (LD_PRELOAD)
+};
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int exitStatus = -1;  // -1 when a signal ended the process
+  int signal = 0;
+};
+
+RunResult runCellpack(const std::string& input, const RunOptions& options = {});
+RunResult runCellunpack(const std::string& input, const RunOptions& options = {});
+
+// True when the programs under test are Windows executables run under wine: the POSIX-only
+// cases (signals, non-blocking streams, preloaded libraries) do not apply to them.
+bool underWine();

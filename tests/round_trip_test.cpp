@@ -1,0 +1,68 @@
+// cellunpack's values, packed again, give the very image they came from, and its listing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "cell_value_reader.hpp"
+#include "cell_value_writer.hpp"
+#include "data_listing_writer.hpp"
+#include "listing_reader.hpp"
+
+namespace {
+
+std::FILE* streamOf(std::string_view text) {
+  std::FILE* stream = std::tmpfile();
+  EXPECT_NE(stream, nullptr);
+  EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), stream), text.size());
+  std::rewind(stream);
+  return stream;
+}
+
+CellImage randomImage(std::mt19937& random) {
+  CellImage image;
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (std::size_t cell = 0; cell < kCellCount; ++cell) {
+    image.charPlane[cell] = static_cast<std::uint8_t>(byte(random));
+    image.attrPlane[cell] = static_cast<std::uint8_t>(byte(random));
+  }
+  return image;
+}
+
+TEST(RoundTripTest, ListingToValuesToListingIsExact) {
+  std::mt19937 random(20261213);
+  CellImage extremes;
+  extremes.charPlane.fill(255);
+  extremes.attrPlane.fill(255);
+  CellImage zeros;
+  zeros.clear();
+  for (int round = 0; round < 20; ++round) {
+    const CellImage image = round == 0 ? zeros : round == 1 ? extremes : randomImage(random);
+    ListingText listing;
+    DataListingWriter::write(listing, image);
+
+    CellImage fromListing;
+    fromListing.clear();
+    std::FILE* listingStream = streamOf(listing.view());
+    const ListingResult unpacked = ListingReader::read(listingStream, fromListing);
+    std::fclose(listingStream);
+    ASSERT_EQ(unpacked.problem.view(), "");
+    EXPECT_EQ(fromListing.charPlane, image.charPlane);
+    EXPECT_EQ(fromListing.attrPlane, image.attrPlane);
+
+    ValueText values;
+    CellValueWriter::write(values, fromListing);
+    CellImage repacked;
+    repacked.clear();
+    std::FILE* valueStream = streamOf(values.view());
+    const ReadResult packed = CellValueReader::read(valueStream, repacked);
+    std::fclose(valueStream);
+    EXPECT_EQ(packed.separatorCount, 2999U);
+    ListingText again;
+    DataListingWriter::write(again, repacked);
+    EXPECT_EQ(again.view(), listing.view()) << "round " << round;
+  }
+}
+
+}  // namespace
