@@ -10,4 +10,7 @@
 100 OPEN "O", #1, "CELLS.TXT"
 110 FOR I = 0 TO 999: PRINT #1, PEEK(2 * I); PEEK(2 * I + 1): NEXT I
 120 CLOSE #1: DEF SEG
-130 END
+130 ' Keep the screen exactly as designed until a key is pressed, then leave it clean.
+140 K$ = INPUT$(1)
+150 CLS
+160 END

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""A real BASIC interpreter reads the listing back.
+"""A real BASIC interpreter reads the listing back, and saves the program cellunpack reads.
 
-Runs cellpack on an input, MERGEs the listing into examples/loader.bas in pcbasic, runs it,
-and compares the bytes the loader put on its text screen with the image the input's values
-must give by the packing rules, computed here from the values themselves.
+Runs cellpack on an input, MERGEs the listing into examples/loader.bas in pcbasic, saves the
+merged program as text, runs it (a key press ends it), and compares the bytes the loader put
+on its text screen with the image the input's values must give by the packing rules, computed
+here from the values themselves. Then cellunpack takes the values back out of the saved
+program, and cellpack must pack them into the very same listing.
 
-usage: basic_loader_test.py CELLPACK SOURCE_DIR
+usage: basic_loader_test.py CELLPACK CELLUNPACK SOURCE_DIR
 Exit status 77 (skipped) when pcbasic is missing, unless CELLPACK_REQUIRE_BASIC=1.
 """
 import os
@@ -51,31 +53,47 @@ def wide_range_input():
     return (",\n".join(lines) + "\n").encode()
 
 
-def run_through_basic(cellpack, loader, data, workdir):
+def pack(cellpack, data):
     listing = subprocess.run([cellpack], input=data, capture_output=True, check=False)
     if listing.returncode != 0 or listing.stderr != b"count:2999\r\n":
         return None, f"cellpack failed: {listing.returncode} {listing.stderr!r}"
-    for name in ("SCREEN.BAS", "CELLS.TXT"):
+    return listing.stdout, None
+
+
+def run_through_basic(listing, loader, workdir):
+    """The cells the loader put on the screen, and the merged program as the interpreter saved it."""
+    for name in ("SCREEN.BAS", "CELLS.TXT", "MERGED.BAS"):
         if os.path.exists(os.path.join(workdir, name)):
             os.remove(os.path.join(workdir, name))
     with open(os.path.join(workdir, "SCREEN.BAS"), "wb") as out:
-        out.write(listing.stdout)
+        out.write(listing)
     shutil.copy(loader, os.path.join(workdir, "LOADER.BAS"))
+    # The loader waits for a key once the screen is drawn; the key is typed ahead.
     basic = subprocess.run(
-        ["pcbasic", "--interface=none", "--output=STDOUT:", "--quit=True",
-         '--exec=LOAD "LOADER.BAS":MERGE "SCREEN.BAS":RUN'],
+        ["pcbasic", "--interface=none", "--output=STDOUT:", "--quit=True", "--keys= ",
+         '--exec=LOAD "LOADER.BAS":MERGE "SCREEN.BAS":SAVE "MERGED.BAS",A:RUN'],
         cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
-    cells_path = os.path.join(workdir, "CELLS.TXT")
-    if not os.path.exists(cells_path):
-        return None, f"the loader wrote no CELLS.TXT; pcbasic said: {basic.stdout!r} {basic.stderr!r}"
-    with open(cells_path, "rb") as cells_file:
+    for name in ("CELLS.TXT", "MERGED.BAS"):
+        if not os.path.exists(os.path.join(workdir, name)):
+            return None, None, f"no {name}; pcbasic said: {basic.stdout!r} {basic.stderr!r}"
+    with open(os.path.join(workdir, "CELLS.TXT"), "rb") as cells_file:
         # BASIC ends the text files it writes with a Ctrl-Z.
         numbers = [int(n) for n in cells_file.read().split(b"\x1a")[0].split()]
-    return list(zip(numbers[0::2], numbers[1::2])), None
+    with open(os.path.join(workdir, "MERGED.BAS"), "rb") as saved:
+        program = saved.read()
+    return list(zip(numbers[0::2], numbers[1::2])), program, None
+
+
+def repack(cellpack, cellunpack, program):
+    """cellpack's listing of the values cellunpack takes out of a saved program."""
+    values = subprocess.run([cellunpack], input=program, capture_output=True, check=False)
+    if values.returncode != 0 or values.stderr:
+        return None, f"cellunpack failed: {values.returncode} {values.stderr!r}"
+    return pack(cellpack, values.stdout)
 
 
 def main():
-    cellpack, source_dir = sys.argv[1], sys.argv[2]
+    cellpack, cellunpack, source_dir = sys.argv[1:4]
     if shutil.which("pcbasic") is None:
         if os.environ.get("CELLPACK_REQUIRE_BASIC") == "1":
             print("FAIL: pcbasic is missing and CELLPACK_REQUIRE_BASIC=1 (apt-get install python3-pcbasic)")
@@ -89,12 +107,18 @@ def main():
     with tempfile.TemporaryDirectory() as workdir:
         os.environ["HOME"] = workdir  # pcbasic keeps its session state under HOME
         for name, data in inputs.items():
-            got, error = run_through_basic(cellpack, loader, data, workdir)
+            listing, error = pack(cellpack, data)
+            if error is None:
+                got, program, error = run_through_basic(listing, loader, workdir)
             expected = expected_cells(data)
             if error is None and got != expected:
                 wrong = [i for i in range(min(len(got), 1000)) if got[i] != expected[i]]
                 error = (f"{len(got)} cells read back, {len(wrong)} differ; first: "
                          + ", ".join(f"cell {i} {got[i]} != {expected[i]}" for i in wrong[:3]))
+            if error is None:
+                again, error = repack(cellpack, cellunpack, program)
+                if error is None and again != listing:
+                    error = "the saved program, unpacked and packed again, gives another listing"
             print(f"{'ok' if error is None else 'FAIL'}: {name}" + (f": {error}" if error else ""))
             failures += error is not None
     return 1 if failures else 0

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# cmake --install puts the tool and its page under a prefix, and the installed tool works.
+# cmake --install puts both tools and their pages under a prefix, and the installed tools work.
 # usage: install_test.sh BUILD_DIR SAMPLE
 set -euo pipefail
 build=$1
@@ -8,8 +8,10 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-[[ -x $prefix/bin/cellpack ]] || { echo "FAIL: no bin/cellpack"; exit 1; }
-[[ -f $prefix/share/man/man1/cellpack.1 ]] || { echo "FAIL: no share/man/man1/cellpack.1"; exit 1; }
+for tool in cellpack cellunpack; do
+  [[ -x $prefix/bin/$tool ]] || { echo "FAIL: no bin/$tool"; exit 1; }
+  [[ -f $prefix/share/man/man1/$tool.1 ]] || { echo "FAIL: no share/man/man1/$tool.1"; exit 1; }
+done
 
 status=0
 "$prefix/bin/cellpack" <"$sample" >"$prefix/listing" 2>"$prefix/report" || status=$?
@@ -17,4 +19,6 @@ status=0
 [[ $(cat "$prefix/report") == $'count:2999\r' ]] || { echo "FAIL: report $(od -c "$prefix/report")"; exit 1; }
 [[ $(stat -c %s "$prefix/listing") == 9029 ]] || { echo "FAIL: listing is not 9029 bytes"; exit 1; }
 [[ $(head -n 1 "$prefix/listing") == $'30000 \' chars\r' ]] || { echo "FAIL: first line"; exit 1; }
-echo "ok: installed under a prefix and ran on the sample"
+"$prefix/bin/cellunpack" <"$prefix/listing" | "$prefix/bin/cellpack" 2>/dev/null | cmp -s - "$prefix/listing" ||
+  { echo "FAIL: the installed tools do not round-trip the sample's listing"; exit 1; }
+echo "ok: installed under a prefix, ran on the sample and round-tripped its listing"
