@@ -5,7 +5,9 @@
 #include <cstddef>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <io.h>
+#include <windows.h>
 #else
 #include <poll.h>
 #include <unistd.h>
@@ -23,6 +25,13 @@ int writeAll(int fd, std::string_view bytes) {
     const unsigned chunk = bytes.size() < INT_MAX ? static_cast<unsigned>(bytes.size()) : INT_MAX;
     const int written = _write(fd, bytes.data(), chunk);
     if (written < 0) {
+      // A pipe whose reader has gone fails with ERROR_NO_DATA (or, under wine,
+      // ERROR_PIPE_NOT_CONNECTED), which the C runtime calls EINVAL; the user is better told
+      // what it is.
+      const DWORD cause = GetLastError();
+      if (errno == EINVAL && (cause == ERROR_NO_DATA || cause == ERROR_PIPE_NOT_CONNECTED)) {
+        return EPIPE;
+      }
       return errno != 0 ? errno : EIO;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));

@@ -1,0 +1,68 @@
+# What an installation holds, and the packages made of it: a Debian package on Linux, a zip
+# for Windows.
+include(GNUInstallDirs)
+set(pages man/cellpack.1 man/cellunpack.1)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_PACKAGE_NAME cellpack)
+set(CPACK_PACKAGE_VENDOR "the cellpack authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  # A flat folder: the programs, their manuals as web pages, the documents and the examples.
+  install(TARGETS cellpack cellunpack RUNTIME DESTINATION .)
+  find_program(MANDOC mandoc REQUIRED)
+  foreach(page IN LISTS pages)
+    get_filename_component(name ${page} NAME_WE)
+    add_custom_command(OUTPUT ${name}.html
+      COMMAND ${MANDOC} -T html ${PROJECT_SOURCE_DIR}/${page} > ${name}.html
+      DEPENDS ${page} VERBATIM)
+    list(APPEND manuals ${CMAKE_CURRENT_BINARY_DIR}/${name}.html)
+  endforeach()
+  add_custom_target(manuals ALL DEPENDS ${manuals})
+  install(FILES ${manuals} README.md LICENSE CHANGELOG.md DESTINATION .)
+  install(DIRECTORY examples DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME cellpack-${PROJECT_VERSION}-win64)
+elseif(CELLPACK_DEBIAN_LAYOUT)
+  # As Debian policy lays a package out: pages and changelog compressed reproducibly, the
+  # copyright in machine-readable form, the examples with the documentation.
+  install(TARGETS cellpack cellunpack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/cellpack)
+  set(CELLPACK_MAINTAINER "cellpack authors <maintainers@cellpack.example>"
+    CACHE STRING "Maintainer field of the Debian package")
+  configure_file(packaging/debian/changelog.in changelog @ONLY)
+  set(compressed ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+  add_custom_command(OUTPUT changelog.gz
+    COMMAND gzip -9n --force --keep changelog
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog VERBATIM)
+  foreach(page IN LISTS pages)
+    get_filename_component(name ${page} NAME)
+    add_custom_command(OUTPUT ${name}.gz
+      COMMAND gzip -9n --stdout ${PROJECT_SOURCE_DIR}/${page} > ${name}.gz
+      DEPENDS ${page} VERBATIM)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    list(APPEND compressed ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+  endforeach()
+  add_custom_target(compressed_documents ALL DEPENDS ${compressed})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz packaging/debian/copyright
+    DESTINATION ${docdir})
+  install(FILES README.md DESTINATION ${docdir})
+  install(DIRECTORY examples DESTINATION ${docdir})
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CELLPACK_MAINTAINER}")
+  file(READ packaging/debian/description CPACK_PACKAGE_DESCRIPTION)
+else()
+  install(TARGETS cellpack cellunpack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+include(CPack)
