@@ -105,15 +105,10 @@ bool sameImage(const CellImage& a, const CellImage& b) {
 }
 
 std::string listingOf(const CellImage& image) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* output = open_memstream(&buffer, &size);
-  require(output != nullptr, "open_memstream succeeds");
-  require(DataListingWriter::write(output, image), "the listing writes without error");
-  std::fclose(output);
-  std::string text(buffer, size);
-  std::free(buffer);
-  return text;
+  ListingText text;
+  DataListingWriter::write(text, image);
+  require(!text.overflowed(), "the listing fits");
+  return std::string(text.view());
 }
 
 int hexDigit(char c) {

@@ -1,8 +1,6 @@
 #include "filter_io.hpp"
 
-#include <array>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,24 +18,6 @@ void useBinaryStreams() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 #endif
-}
-
-// Standard error is the last resort: a message that cannot be written there has nowhere left
-// to go, so these writes are deliberately left unchecked.
-void report(const char* format, ...) {
-  std::array<char, 512> line{};
-  va_list arguments;
-  va_start(arguments, format);
-  const int length = std::vsnprintf(line.data(), line.size() - 2, format, arguments);
-  va_end(arguments);
-  if (length < 0) {
-    return;
-  }
-  // One write for the whole line, so that it reaches an unbuffered standard error in one piece.
-  const std::size_t end = std::strlen(line.data());
-  line[end] = '\r';
-  line[end + 1] = '\n';
-  static_cast<void>(std::fwrite(line.data(), 1, end + 2, stderr));
 }
 
 int reportFailure(const char* what, int error) {

@@ -13,12 +13,18 @@
 template <std::size_t Capacity>
 class FixedText {
  public:
-  // Appends printf-formatted text. The callers' formats and capacities are sized so that all
-  // their text fits; should it not, the text is cut and overflowed() says so.
+  // Appends printf-formatted text; a format given no arguments is appended as it stands. The
+  // callers' formats and capacities are sized so that all their text fits; should it not, the
+  // text is cut and overflowed() says so.
   template <typename... Args>
   void appendf(const char* format, Args... args) {
     const std::size_t room = storage_.size() - size_;
-    const int wanted = std::snprintf(storage_.data() + size_, room, format, args...);
+    int wanted = 0;
+    if constexpr (sizeof...(Args) == 0) {
+      wanted = std::snprintf(storage_.data() + size_, room, "%s", format);
+    } else {
+      wanted = std::snprintf(storage_.data() + size_, room, format, args...);
+    }
     if (wanted < 0 || static_cast<std::size_t>(wanted) >= room) {
       overflowed_ = true;
       size_ = Capacity;

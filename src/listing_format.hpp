@@ -19,4 +19,5 @@ inline constexpr int kFirstAttrDataLine = kFirstCharDataLine + (kDataLinesPerPla
 // A DATA line is "NNNNN data " and eight "HH" joined by commas, then CR LF; the remarks are
 // "30000 ' chars" and "31260 ' attr", each with CR LF.
 inline constexpr std::size_t kDataLineSize = 11 + 3 * kBytesPerDataLine - 1 + 2;
-inline constexpr std::size_t kListingSize = 2 * kDataLinesPerPlane * kDataLineSize + 15 + 14;
+inline constexpr std::size_t kListingSize =
+    static_cast<std::size_t>(2 * kDataLinesPerPlane) * kDataLineSize + 15 + 14;

@@ -1,5 +1,6 @@
 #include "listing_reader.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,9 +44,8 @@ int dataLineIndex(int lineNumber) {
 }
 
 int lineNumberOf(int index) {
-  return index < kDataLinesPerPlane
-             ? kFirstCharDataLine + index * kLineStep
-             : kFirstAttrDataLine + (index - kDataLinesPerPlane) * kLineStep;
+  return index < kDataLinesPerPlane ? kFirstCharDataLine + index * kLineStep
+                                    : kFirstAttrDataLine + (index - kDataLinesPerPlane) * kLineStep;
 }
 
 // Reads the program a byte at a time, so that lines of any length need no buffer.
@@ -103,7 +103,7 @@ class ListingParser {
     kLineStart,  // blanks before a line number
     kLineNumber,
     kOtherLine,  // a line that is not one of the DATA lines, skipped to its end
-    kKeyword,  // blanks, then the letters of DATA
+    kKeyword,    // blanks, then the letters of DATA
     kItemStart,  // blanks before an item's digits
     kItemDigits,
     kItemEnd,  // blanks after an item's digits
@@ -187,8 +187,9 @@ class ListingParser {
     const bool chars = lineIndex_ < kDataLinesPerPlane;
     const int line = chars ? lineIndex_ : lineIndex_ - kDataLinesPerPlane;
     auto& plane = chars ? image_.charPlane : image_.attrPlane;
-    plane[static_cast<std::size_t>(line * kBytesPerDataLine + items_)] =
-        static_cast<std::uint8_t>(value_);
+    const auto cell =
+        static_cast<std::size_t>(line) * kBytesPerDataLine + static_cast<std::size_t>(items_);
+    plane[cell] = static_cast<std::uint8_t>(value_);
     ++items_;
   }
 
@@ -202,11 +203,7 @@ class ListingParser {
   template <typename... Args>
   bool failAt(int lineNumber, const char* what, Args... args) {
     result_.problem.appendf("line %d: ", lineNumber);
-    if constexpr (sizeof...(Args) == 0) {
-      result_.problem.appendf("%s", what);
-    } else {
-      result_.problem.appendf(what, args...);
-    }
+    result_.problem.appendf(what, args...);
     return false;
   }
 
@@ -233,15 +230,15 @@ ListingResult ListingReader::read(std::FILE* input, CellImage& image) {
     // A program saved in the interpreter's tokenized form starts with 0xFF, or 0xFE when
     // protected; only a program saved as text holds readable DATA lines.
     if (first && (piece[0] == '\xFF' || piece[0] == '\xFE')) {
-      result.problem.appendf("%s", "the program is saved in tokenized form; "
-                                   "save it as text (SAVE \"NAME\",A) and try again");
+      result.problem.append(
+          "the program is saved in tokenized form; save it as text (SAVE \"NAME\",A) and try "
+          "again");
       return result;
     }
     first = false;
-    for (const char byte : piece) {
-      if (!parser.feed(byte)) {
-        return result;
-      }
+    if (!std::all_of(piece.begin(), piece.end(),
+                     [&parser](char byte) { return parser.feed(byte); })) {
+      return result;
     }
   }
   result.readError = text.error();

@@ -21,14 +21,14 @@ std::string_view TextInput::next() {
         ended_ = true;
       }
     }
-    const auto begin = block_.begin();
-    auto end = std::find(begin, begin + static_cast<std::ptrdiff_t>(got), kEndOfText);
-    if (end != begin + static_cast<std::ptrdiff_t>(got)) {
+    char* const begin = block_.data();
+    char* end = std::find(begin, begin + got, kEndOfText);
+    if (end != begin + got) {
       ended_ = true;  // the stream is left unread after Ctrl-Z
     }
     end = std::remove(begin, end, '\r');
     if (end != begin) {
-      return {block_.data(), static_cast<std::size_t>(end - begin)};
+      return {begin, static_cast<std::size_t>(end - begin)};
     }
   }
   return {};

@@ -55,12 +55,12 @@ TEST(CellValueWriterTest, SplitsEachAttributeByteIntoUpperAndLowerValues) {
   EXPECT_EQ(lines[0].substr(0, 6), "201,0,");
   EXPECT_EQ(lines[0].substr(lines[0].size() - 6), "0,255,");
   EXPECT_EQ(lines[1].substr(0, 4), "7,0,");
-  EXPECT_EQ(lines[25].substr(0, 2), "1,");   // value 1000: upper bits of cell 0
+  EXPECT_EQ(lines[25].substr(0, 2), "1,");                    // value 1000: upper bits of cell 0
   EXPECT_EQ(lines[25].substr(lines[25].size() - 4), ",15,");  // cell 39
-  EXPECT_EQ(lines[26].substr(0, 2), "8,");   // cell 40
-  EXPECT_EQ(lines[49].substr(lines[49].size() - 3), ",9,");  // value 1999: cell 999
-  EXPECT_EQ(lines[50].substr(0, 3), "11,");  // value 2000: lower bits of cell 0
-  EXPECT_EQ(lines[74].substr(lines[74].size() - 3), ",14");  // value 2999: cell 999
+  EXPECT_EQ(lines[26].substr(0, 2), "8,");                    // cell 40
+  EXPECT_EQ(lines[49].substr(lines[49].size() - 3), ",9,");   // value 1999: cell 999
+  EXPECT_EQ(lines[50].substr(0, 3), "11,");                   // value 2000: lower bits of cell 0
+  EXPECT_EQ(lines[74].substr(lines[74].size() - 3), ",14");   // value 2999: cell 999
 }
 
 TEST(CellValueWriterTest, TheLongestTextFits) {

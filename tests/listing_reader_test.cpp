@@ -130,10 +130,12 @@ TEST(ListingReaderTest, NamesTheLineAndWhatIsWrong) {
       // Ctrl-Z ends the input: what follows it is not read.
       {dataLines({{32510, ""}}) + "\x1a" + "32510 data 00,00,00,00,00,00,00,00\r\n",
        "line 32510: DATA line missing"},
-      {"\xff\x12\x34", "the program is saved in tokenized form; save it as text "
-                       "(SAVE \"NAME\",A) and try again"},
-      {"\xfe\x12\x34", "the program is saved in tokenized form; save it as text "
-                       "(SAVE \"NAME\",A) and try again"},
+      {"\xff\x12\x34",
+       "the program is saved in tokenized form; save it as text "
+       "(SAVE \"NAME\",A) and try again"},
+      {"\xfe\x12\x34",
+       "the program is saved in tokenized form; save it as text "
+       "(SAVE \"NAME\",A) and try again"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(problemOf(c.text), c.problem);

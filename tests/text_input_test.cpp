@@ -43,9 +43,13 @@ TEST(TextInputTest, DropsCarriageReturnsAndEndsAtCtrlZ) {
       {"a\r\nb\r\n", "a\nb\n"},
       {"1\r2", "12"},
       {"\r\r\r", ""},
-      {"ab\x1a" "cd", "ab"},
+      {"ab\x1a"
+       "cd",
+       "ab"},
       {"\x1a", ""},
-      {"a\x1a\r\x1a" "b", "a"},
+      {"a\x1a\r\x1a"
+       "b",
+       "a"},
       {std::string("\0\xff\n", 3), std::string("\0\xff\n", 3)},
       // Across read blocks: carriage returns in every block, Ctrl-Z far from the start.
       {big + "\r\n" + big + "\r" + big, big + "\n" + big + big},

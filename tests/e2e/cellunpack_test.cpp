@@ -24,8 +24,8 @@ std::string zeroValues() {
 
 TEST(CellunpackTest, UnpacksWhatCellpackPacked) {
   // Cell 0: character 65, upper 3, lower 12; cell 999: character 300 (44 and bit 7).
-  const RunResult packed = runCellpack(commaSeparated({{0, "65"}, {1000, "3"}, {2000, "12"},
-                                                       {999, "300"}}));
+  const RunResult packed =
+      runCellpack(commaSeparated({{0, "65"}, {1000, "3"}, {2000, "12"}, {999, "300"}}));
   ASSERT_EQ(packed.exitStatus, 0);
   const RunResult unpacked = runCellunpack(packed.out);
   EXPECT_EQ(unpacked.err, "");
@@ -56,7 +56,8 @@ TEST(CellunpackTest, UnpacksWhatCellpackPacked) {
 
 TEST(CellunpackTest, RoundTripsTheSampleScreen) {
   std::ifstream file(SOURCE_DIR "/examples/screen.csv", std::ios::binary);
-  const std::string sample((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string sample((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
   ASSERT_FALSE(sample.empty());
   const RunResult packed = runCellpack(sample);
   ASSERT_EQ(packed.exitStatus, 0);
@@ -81,8 +82,9 @@ TEST(CellunpackTest, RejectsAFaultyListingAndWritesNothing) {
       {"empty", "", "line 30010: DATA line missing\r\n"},
       {"a line left out", packed.out.substr(0, packed.out.size() - 36),
        "line 32510: DATA line missing\r\n"},
-      {"tokenized", "\xff\x01\x02", "the program is saved in tokenized form; save it as text "
-                                    "(SAVE \"NAME\",A) and try again\r\n"},
+      {"tokenized", "\xff\x01\x02",
+       "the program is saved in tokenized form; save it as text "
+       "(SAVE \"NAME\",A) and try again\r\n"},
   };
   for (const auto& c : cases) {
     const RunResult run = runCellunpack(c.input);
@@ -123,8 +125,7 @@ TEST(CellunpackTest, WaitsForNonBlockingStreams) {
     GTEST_SKIP() << "Windows has no non-blocking standard streams";
   }
   const std::string listing = runCellpack(commaSeparated({})).out;
-  const RunResult run =
-      runCellunpack(listing, {.slowNonBlockingPipes = true});
+  const RunResult run = runCellunpack(listing, {.slowNonBlockingPipes = true});
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, zeroValues());
