@@ -7,6 +7,7 @@
 #            man and mandoc
 #   checks   what CI runs besides: sanitizer and fuzzer runtimes, static analysers, the
 #            Windows cross compiler and wine, the packaging tools and lintian, debootstrap
+#   picture  what scripts/screenshot.sh needs to draw the sample in a real interpreter
 # Debian and Ubuntu: installs with apt-get, as root or through sudo. Elsewhere it names what is
 # needed and stops with status 1.
 set -euo pipefail
@@ -16,18 +17,19 @@ declare -A groups=(
   [test]="libgtest-dev python3 python3-pcbasic man-db mandoc"
   [checks]="clang libclang-rt-14-dev clang-tidy cppcheck g++-mingw-w64-x86-64 wine wine64
             dpkg-dev lintian unzip debootstrap"
+  [picture]="python3-pcbasic python3-sdl2 xvfb x11-apps imagemagick"
 )
 
 packages=()
 for group in "$@"; do
   if [[ -z ${groups[$group]+set} ]]; then
-    echo "prerequisites: unknown group '$group' (build, test, checks)" >&2
+    echo "prerequisites: unknown group '$group' (build, test, checks, picture)" >&2
     exit 2
   fi
   read -r -a listed <<<"$(echo ${groups[$group]})"
   packages+=("${listed[@]}")
 done
-((${#packages[@]})) || { echo "usage: $0 build|test|checks..." >&2; exit 2; }
+((${#packages[@]})) || { echo "usage: $0 build|test|checks|picture..." >&2; exit 2; }
 
 if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
   echo "prerequisites: this system has no apt-get; install these (Debian package names) by hand:" >&2
