@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Measures cellpack beside standard tools on the same input, by hand:
-#   bench/run.sh [path/to/cellpack]
+# Measures cellpack beside standard tools on the same input, and cellunpack beside cellpack,
+# by hand:
+#   bench/run.sh [path/to/cellpack [path/to/cellunpack]]
 # Needs valgrind, hyperfine, GNU time and python3 (Debian: valgrind hyperfine time python3).
-# Budgets: instructions on the sample at most 8x cat's; cpu time on 64 MiB at most 15x wc -l's;
+# Budgets: instructions on the sample at most 8x cat's; cellunpack's instructions on the
+# sample's listing at most cellpack's on the sample; cpu time on 64 MiB at most 15x wc -l's;
 # peak memory on 64 MiB at most 1 MiB above the peak on the sample.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cellpack=${1:-build/release/cellpack}
-[[ -x $cellpack ]] || cmake --workflow --preset release >/dev/null
+cellunpack=${2:-build/release/cellunpack}
+[[ -x $cellpack && -x $cellunpack ]] || cmake --workflow --preset release >/dev/null
 sample=examples/screen.csv
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,14 +23,20 @@ while (( $(stat -c %s "$big" 2>/dev/null || echo 0) < 64 * 1024 * 1024 )); do
 done
 truncate -s 64M "$big"
 
-instructions() {  # total instructions of one run of "$@" < $sample
-  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" <"$sample" >/dev/null 2>"$work/cg.log" || true
+instructions() {  # total instructions of one run of "${@:2}" < $1
+  local input=$1
+  shift
+  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" <"$input" >/dev/null 2>"$work/cg.log" || true
   sed -n 's/^==[0-9]*== Collected : //p' "$work/cg.log"
 }
 echo "== instructions on $sample (callgrind)"
-cat_ir=$(instructions cat)
-cellpack_ir=$(instructions "$cellpack")
+cat_ir=$(instructions "$sample" cat)
+cellpack_ir=$(instructions "$sample" "$cellpack")
 awk -v a="$cellpack_ir" -v b="$cat_ir" 'BEGIN { printf "cat %d  cellpack %d  ratio %.2f (budget 8)\n", b, a, a / b }'
+"$cellpack" <"$sample" >"$work/listing.bas" 2>/dev/null
+cellunpack_ir=$(instructions "$work/listing.bas" "$cellunpack")
+awk -v a="$cellunpack_ir" -v b="$cellpack_ir" \
+  'BEGIN { printf "cellunpack on the listing %d  ratio to cellpack %.2f (budget 1)\n", a, a / b }'
 
 echo "== cpu time on 64 MiB (hyperfine, user + system, mean of 20 runs)"
 hyperfine --warmup 3 --runs 20 -i --export-json "$work/cpu.json" \
