@@ -28,7 +28,7 @@ int reportFailure(const char* what, int error) {
 int deliverOutput(std::string_view text) {
   const int fd = descriptorOf(stdout);
   int error = writeAll(fd, text);
-  const int closeError = closeOutput(fd);
+  const int closeError = closeOutput(stdout);
   if (error == 0) {
     error = closeError;
   }

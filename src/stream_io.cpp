@@ -39,7 +39,8 @@ int writeAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-int closeOutput(int fd) { return _close(fd) == 0 ? 0 : errno; }
+// Closed through the stream, so that the C runtime does not close the descriptor again at exit.
+int closeOutput(std::FILE* stream) { return std::fclose(stream) == 0 ? 0 : errno; }
 
 #else
 
@@ -75,7 +76,8 @@ int writeAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-// The descriptor is released even when close fails, so a failed close is never repeated.
-int closeOutput(int fd) { return close(fd) == 0 ? 0 : errno; }
+// The descriptor itself is closed: the C library at exit only flushes the stream, which holds
+// nothing. It is released even when close fails, so a failed close is never repeated.
+int closeOutput(std::FILE* stream) { return close(fileno(stream)) == 0 ? 0 : errno; }
 
 #endif

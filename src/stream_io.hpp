@@ -18,6 +18,7 @@ bool waitUntilReady(int fd, Direction direction);
 // Writes all of `bytes` to `fd`. Returns 0, or the errno of the failure.
 int writeAll(int fd, std::string_view bytes);
 
-// Closes `fd`, so that an error the system reports only at close (a network file system, a
-// disk quota) is not lost. Returns 0, or the errno of the failure.
-int closeOutput(int fd);
+// Closes the stream's descriptor, so that an error the system reports only at close (a network
+// file system, a disk quota) is not lost. Returns 0, or the errno of the failure. Nothing may
+// be written to the stream afterwards.
+int closeOutput(std::FILE* stream);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "test_input.hpp"
+#include "text_stream.hpp"
 
 namespace {
 
@@ -25,15 +26,7 @@ Outcome readAll(std::FILE* input) {
   return outcome;
 }
 
-Outcome readText(const std::string& text) {
-  std::FILE* input = std::tmpfile();
-  EXPECT_NE(input, nullptr);
-  EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), input), text.size());
-  std::rewind(input);
-  Outcome outcome = readAll(input);
-  std::fclose(input);
-  return outcome;
-}
+Outcome readText(const std::string& text) { return readFromText(text, readAll); }
 
 struct PackingCase {
   const char* character;

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "text_stream.hpp"
+
 namespace {
 
 struct Outcome {
@@ -15,15 +17,12 @@ struct Outcome {
 };
 
 Outcome readText(const std::string& text) {
-  Outcome outcome;
-  outcome.image.clear();
-  std::FILE* input = std::tmpfile();
-  EXPECT_NE(input, nullptr);
-  EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), input), text.size());
-  std::rewind(input);
-  outcome.result = ListingReader::read(input, outcome.image);
-  std::fclose(input);
-  return outcome;
+  return readFromText(text, [](std::FILE* input) {
+    Outcome outcome;
+    outcome.image.clear();
+    outcome.result = ListingReader::read(input, outcome.image);
+    return outcome;
+  });
 }
 
 // The 250 DATA lines of an all-zero image with `lineEnd` after each, in cellpack's form, but

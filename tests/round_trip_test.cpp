@@ -9,16 +9,9 @@
 #include "cell_value_writer.hpp"
 #include "data_listing_writer.hpp"
 #include "listing_reader.hpp"
+#include "text_stream.hpp"
 
 namespace {
-
-std::FILE* streamOf(std::string_view text) {
-  std::FILE* stream = std::tmpfile();
-  EXPECT_NE(stream, nullptr);
-  EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), stream), text.size());
-  std::rewind(stream);
-  return stream;
-}
 
 CellImage randomImage(std::mt19937& random) {
   CellImage image;
@@ -44,9 +37,8 @@ TEST(RoundTripTest, ListingToValuesToListingIsExact) {
 
     CellImage fromListing;
     fromListing.clear();
-    std::FILE* listingStream = streamOf(listing.view());
-    const ListingResult unpacked = ListingReader::read(listingStream, fromListing);
-    std::fclose(listingStream);
+    const ListingResult unpacked = readFromText(
+        listing.view(), [&](std::FILE* input) { return ListingReader::read(input, fromListing); });
     ASSERT_EQ(unpacked.problem.view(), "");
     EXPECT_EQ(fromListing.charPlane, image.charPlane);
     EXPECT_EQ(fromListing.attrPlane, image.attrPlane);
@@ -55,9 +47,8 @@ TEST(RoundTripTest, ListingToValuesToListingIsExact) {
     CellValueWriter::write(values, fromListing);
     CellImage repacked;
     repacked.clear();
-    std::FILE* valueStream = streamOf(values.view());
-    const ReadResult packed = CellValueReader::read(valueStream, repacked);
-    std::fclose(valueStream);
+    const ReadResult packed = readFromText(
+        values.view(), [&](std::FILE* input) { return CellValueReader::read(input, repacked); });
     EXPECT_EQ(packed.separatorCount, 2999U);
     ListingText again;
     DataListingWriter::write(again, repacked);

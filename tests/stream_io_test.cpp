@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -31,20 +32,25 @@ TEST(StreamIoTest, WritesAllToASlowNonBlockingReader) {
     }
   });
   EXPECT_EQ(writeAll(ends[1], text), 0);
-  EXPECT_EQ(closeOutput(ends[1]), 0);
+  std::FILE* output = fdopen(ends[1], "w");
+  ASSERT_NE(output, nullptr);
+  EXPECT_EQ(closeOutput(output), 0);
+  std::fclose(output);  // frees the stream; its descriptor is gone already
   reader.join();
   close(ends[0]);
   EXPECT_EQ(received, text);
 }
 
 TEST(StreamIoTest, ReportsWhyAWriteOrCloseFailed) {
-  const int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
-  EXPECT_EQ(writeAll(full, "x"), ENOSPC);
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  const int fd = fileno(full);
+  EXPECT_EQ(writeAll(fd, "x"), ENOSPC);
   EXPECT_EQ(closeOutput(full), 0);
-  EXPECT_EQ(writeAll(full, "x"), EBADF);
+  EXPECT_EQ(writeAll(fd, "x"), EBADF);
   EXPECT_EQ(closeOutput(full), EBADF);
-  EXPECT_EQ(writeAll(full, ""), 0);  // nothing to write, nothing to fail
+  EXPECT_EQ(writeAll(fd, ""), 0);  // nothing to write, nothing to fail
+  std::fclose(full);               // frees the stream
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "text_stream.hpp"
+
 namespace {
 
 // All the text `input` gives, and the read error it ends with.
@@ -24,13 +26,7 @@ std::pair<std::string, int> readAll(std::FILE* input) {
 }
 
 std::pair<std::string, int> readText(const std::string& bytes) {
-  std::FILE* input = std::tmpfile();
-  EXPECT_NE(input, nullptr);
-  EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), input), bytes.size());
-  std::rewind(input);
-  auto result = readAll(input);
-  std::fclose(input);
-  return result;
+  return readFromText(bytes, readAll);
 }
 
 TEST(TextInputTest, DropsCarriageReturnsAndEndsAtCtrlZ) {
