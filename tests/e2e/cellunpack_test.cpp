@@ -1,6 +1,7 @@
 // cellunpack end to end, and the round trip through both programs.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -109,6 +110,10 @@ TEST(CellunpackTest, ReportsFailedReadsAndWrites) {
        {.preload = FAIL_CLOSE_STDOUT},
        "write error: Input/output error\r\n",
        true},
+      {"reader gone, SIGPIPE ignored",
+       {.brokenStdoutPipe = true, .ignoreSigpipe = true},
+       "write error: Broken pipe\r\n",
+       false},
   };
   for (const auto& c : cases) {
     if (underWine() && c.posixOnly) {
@@ -118,6 +123,16 @@ TEST(CellunpackTest, ReportsFailedReadsAndWrites) {
     EXPECT_EQ(run.err, c.message) << c.name;
     EXPECT_EQ(run.exitStatus, 1) << c.name;
   }
+}
+
+TEST(CellunpackTest, DiesOfSigpipeWhenTheReaderIsGone) {
+  if (underWine()) {
+    GTEST_SKIP() << "Windows has no SIGPIPE";
+  }
+  const RunResult run =
+      runCellunpack(runCellpack(commaSeparated({})).out, {.brokenStdoutPipe = true});
+  EXPECT_EQ(run.signal, SIGPIPE);
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(CellunpackTest, WaitsForNonBlockingStreams) {
