@@ -1,7 +1,7 @@
 #include "text_input.hpp"
 
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "stream_io.hpp"
 
@@ -21,15 +21,35 @@ std::string_view TextInput::next() {
         ended_ = true;
       }
     }
-    char* const begin = block_.data();
-    char* end = std::find(begin, begin + got, kEndOfText);
-    if (end != begin + got) {
+    std::size_t size = got;
+    if (const void* stop = std::memchr(block_.data(), kEndOfText, got)) {
+      size = static_cast<std::size_t>(static_cast<const char*>(stop) - block_.data());
       ended_ = true;  // the stream is left unread after Ctrl-Z
     }
-    end = std::remove(begin, end, '\r');
-    if (end != begin) {
-      return {begin, static_cast<std::size_t>(end - begin)};
+    size = dropCarriageReturns(size);
+    if (size != 0) {
+      return {block_.data(), size};
     }
   }
   return {};
+}
+
+// Moves the runs of bytes between carriage returns down over them; memchr finds them far
+// faster than a byte-by-byte loop would.
+std::size_t TextInput::dropCarriageReturns(std::size_t size) {
+  char* const begin = block_.data();
+  const char* const end = begin + size;
+  char* out = static_cast<char*>(std::memchr(begin, '\r', size));
+  if (out == nullptr) {
+    return size;
+  }
+  for (const char* in = out + 1; in < end;) {
+    const void* nextReturn = std::memchr(in, '\r', static_cast<std::size_t>(end - in));
+    const char* runEnd = nextReturn != nullptr ? static_cast<const char*>(nextReturn) : end;
+    const auto run = static_cast<std::size_t>(runEnd - in);
+    std::memmove(out, in, run);
+    out += run;
+    in = runEnd + 1;
+  }
+  return static_cast<std::size_t>(out - begin);
 }

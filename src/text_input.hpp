@@ -31,6 +31,9 @@ class TextInput {
   // makes it small so that fields and lines are split across reads.
   static constexpr std::size_t kBlockSize = CELLPACK_READ_BLOCK_SIZE;
 
+  // Removes the carriage returns from the first `size` bytes of the block; returns the new size.
+  std::size_t dropCarriageReturns(std::size_t size);
+
   std::FILE* stream_;
   std::array<char, kBlockSize> block_{};
   bool ended_ = false;

@@ -29,6 +29,14 @@ std::pair<std::string, int> readText(const std::string& bytes) {
   return readFromText(bytes, readAll);
 }
 
+std::string repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) {
+    text += piece;
+  }
+  return text;
+}
+
 TEST(TextInputTest, DropsCarriageReturnsAndEndsAtCtrlZ) {
   const std::string big(40000, 'x');
   const struct {
@@ -50,6 +58,8 @@ TEST(TextInputTest, DropsCarriageReturnsAndEndsAtCtrlZ) {
       // Across read blocks: carriage returns in every block, Ctrl-Z far from the start.
       {big + "\r\n" + big + "\r" + big, big + "\n" + big + big},
       {big + big + "\x1a" + big, big + big},
+      {repeated("ab\r", 20000), repeated("ab", 20000)},  // at every offset of a read block
+      {repeated("\r\r\n", 20000), repeated("\n", 20000)},
   };
   for (const auto& c : cases) {
     const auto [text, error] = readText(c.bytes);
