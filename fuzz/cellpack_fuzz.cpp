@@ -12,15 +12,9 @@
 #include "cell_image.hpp"
 #include "cell_value_reader.hpp"
 #include "data_listing_writer.hpp"
+#include "require.hpp"
 
 namespace {
-
-void require(bool holds, const char* property) {
-  if (!holds) {
-    std::fprintf(stderr, "property violated: %s\n", property);
-    std::abort();
-  }
-}
 
 struct Packed {
   std::uint64_t separatorCount = 0;

@@ -14,15 +14,9 @@
 #include "data_listing_writer.hpp"
 #include "listing_format.hpp"
 #include "listing_reader.hpp"
+#include "require.hpp"
 
 namespace {
-
-void require(bool holds, const char* property) {
-  if (!holds) {
-    std::fprintf(stderr, "property violated: %s\n", property);
-    std::abort();
-  }
-}
 
 template <typename Read>
 auto readFrom(std::string text, Read read) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "crlf_lines.hpp"
+
 namespace {
 
 std::string valuesOf(const CellImage& image) {
@@ -13,16 +15,6 @@ std::string valuesOf(const CellImage& image) {
   CellValueWriter::write(text, image);
   EXPECT_FALSE(text.overflowed());
   return std::string(text.view());
-}
-
-std::vector<std::string> crLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  EXPECT_EQ(start, text.size()) << "text after the last CR LF";
-  return lines;
 }
 
 TEST(CellValueWriterTest, WritesSeventyFiveLinesOfFortyValues) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "crlf_lines.hpp"
+
 namespace {
 
 std::string listing(const CellImage& image) {
@@ -14,24 +16,6 @@ std::string listing(const CellImage& image) {
   DataListingWriter::write(text, image);
   EXPECT_FALSE(text.overflowed());
   return std::string(text.view());
-}
-
-// Splits on CR LF, failing on a line that ends otherwise.
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "unterminated last line: " << text.substr(start);
-      break;
-    }
-    const std::string line = text.substr(start, end - start);
-    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "stray line end in: " << line;
-    result.push_back(line);
-    start = end + 2;
-  }
-  return result;
 }
 
 CellImage zeroImage() {
@@ -43,7 +27,7 @@ CellImage zeroImage() {
 TEST(DataListingWriterTest, ZeroImageGives252NumberedCrLfLines) {
   const std::string text = listing(zeroImage());
   EXPECT_EQ(text.size(), 9029U);
-  const std::vector<std::string> all = lines(text);
+  const std::vector<std::string> all = crLfLines(text);
   ASSERT_EQ(all.size(), 252U);
   EXPECT_EQ(all[0], "30000 ' chars");
   EXPECT_EQ(all[1], "30010 data 00,00,00,00,00,00,00,00");
@@ -66,7 +50,7 @@ TEST(DataListingWriterTest, WritesEachPlaneInCellOrder) {
     image.attrPlane[cell] = static_cast<std::uint8_t>(cell * 0x10);
   }
   image.charPlane[8] = 0x5A;
-  const std::vector<std::string> all = lines(listing(image));
+  const std::vector<std::string> all = crLfLines(listing(image));
   ASSERT_EQ(all.size(), 252U);
   EXPECT_EQ(all[1], "30010 data 00,01,02,03,04,05,06,07");
   EXPECT_EQ(all[2], "30020 data 5A,00,00,00,00,00,00,00");
@@ -80,7 +64,7 @@ TEST(DataListingWriterTest, HighBytesPrintAsTwoUpperCaseHexDigits) {
     image.charPlane[992 + i] = last[i];
     image.attrPlane[992 + i] = last[7 - i];
   }
-  const std::vector<std::string> all = lines(listing(image));
+  const std::vector<std::string> all = crLfLines(listing(image));
   ASSERT_EQ(all.size(), 252U);
   EXPECT_EQ(all[125], "31250 data 80,FF,0A,AB,7F,C0,01,FE");
   EXPECT_EQ(all[251], "32510 data FE,01,C0,7F,AB,0A,FF,80");
