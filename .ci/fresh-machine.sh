@@ -42,7 +42,8 @@ cp -n /etc/apt/apt.conf.d/* "$root/etc/apt/apt.conf.d/" 2>/dev/null || true
 mkdir -p "$root/home/user/cellpack"
 git -C "$repo" archive --format=tar HEAD | tar -C "$root/home/user/cellpack" -x
 
-# Every check must run there: a skip would hide a missing install step.
+# Every check must run there: a skip would hide a missing install step. The shell gets no
+# LANG, as the root shell of a new machine has none.
 script=$(printf 'set -e\ncd /home/user/cellpack\n')
 for line in "${quick_start[@]}"; do
   script+=$(printf '\necho "+ %s"\n%s\n' "${line//\"/\\\"}" "$line")
@@ -53,5 +54,5 @@ unshare -m bash -c '
   mount -t proc proc "$1/proc"
   mount --rbind /dev "$1/dev"
   exec chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 CELLPACK_REQUIRE_BASIC=1 CELLPACK_REQUIRE_MANDOC=1 bash -c "$2"
+    CELLPACK_REQUIRE_BASIC=1 CELLPACK_REQUIRE_MANDOC=1 bash -c "$2"
 ' fresh "$root" "$script"

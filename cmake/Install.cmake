@@ -18,12 +18,16 @@ if(WIN32)
   foreach(page IN LISTS pages)
     get_filename_component(name ${page} NAME_WE)
     add_custom_command(OUTPUT ${name}.html
-      COMMAND ${MANDOC} -T html ${PROJECT_SOURCE_DIR}/${page} > ${name}.html
+      COMMAND ${MANDOC} -T html -O man=%N.html ${PROJECT_SOURCE_DIR}/${page} > ${name}.html
       DEPENDS ${page} VERBATIM)
     list(APPEND manuals ${CMAKE_CURRENT_BINARY_DIR}/${name}.html)
   endforeach()
   add_custom_target(manuals ALL DEPENDS ${manuals})
-  install(FILES ${manuals} README.md LICENSE CHANGELOG.md DESTINATION .)
+  # What a Windows user opens first is the Windows README; the full one goes beside it.
+  install(FILES packaging/windows/README.md DESTINATION .)
+  install(FILES README.md DESTINATION . RENAME README-full.md)
+  install(FILES ${manuals} LICENSE CHANGELOG.md DESTINATION .)
+  install(FILES docs/screen.png DESTINATION docs)
   install(DIRECTORY examples DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME cellpack-${PROJECT_VERSION}-win64)

@@ -12,28 +12,27 @@
 #include "cell_image.hpp"
 #include "cell_value_reader.hpp"
 #include "data_listing_writer.hpp"
+#include "memory_stream.hpp"
 #include "require.hpp"
 
 namespace {
 
 struct Packed {
   std::uint64_t separatorCount = 0;
+  bool utf16 = false;
   CellImage image;
 };
 
-Packed readBytes(std::string bytes) {
+Packed readBytes(const std::string& bytes) {
   Packed packed;
   packed.image.clear();
-  std::FILE* input = fmemopen(bytes.data(), bytes.size(), "r");
-  require(input != nullptr, "fmemopen succeeds");
-  const ReadResult result = CellValueReader::read(input, packed.image);
-  std::fclose(input);
+  const ReadResult result = readFromMemory(
+      bytes, [&packed](std::FILE* input) { return CellValueReader::read(input, packed.image); });
   require(result.error == 0, "a memory stream reads without error");
   packed.separatorCount = result.separatorCount;
+  packed.utf16 = result.utf16;
   return packed;
 }
-
-std::string beforeCtrlZ(const std::string& bytes) { return bytes.substr(0, bytes.find('\x1a')); }
 
 std::string withoutCarriageReturns(std::string bytes) {
   bytes.erase(std::remove(bytes.begin(), bytes.end(), '\r'), bytes.end());
@@ -61,10 +60,10 @@ std::uint32_t modelValue(const std::string& field) {
   return static_cast<std::uint32_t>(value);
 }
 
-// The model: cut at Ctrl-Z, drop carriage returns, split on commas, pack each field by its
+// The model: the text as modelText() gives it, split on commas, each field packed by its
 // number; the last field, ended by no comma, goes into the attribute byte of its cell.
 Packed modelPack(const std::string& bytes) {
-  const std::string text = withoutCarriageReturns(beforeCtrlZ(bytes));
+  const std::string text = modelText(bytes).text;
   std::vector<std::string> fields(1);
   for (const char byte : text) {
     if (byte == ',') {
@@ -161,10 +160,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const Packed packed = readBytes(bytes);
 
-  const std::string counted = beforeCtrlZ(bytes);
+  const ModelText text = modelText(bytes);
+  require(packed.utf16 == text.utf16, "UTF-16 is recognised by its byte-order mark");
   require(packed.separatorCount ==
-              static_cast<std::uint64_t>(std::count(counted.begin(), counted.end(), ',')),
-          "the count is the number of commas before the first Ctrl-Z");
+              static_cast<std::uint64_t>(std::count(text.text.begin(), text.text.end(), ',')),
+          "the count is the number of commas in the text, before the first Ctrl-Z");
 
   const Packed fromWithoutCr = readBytes(withoutCarriageReturns(bytes));
   require(fromWithoutCr.separatorCount == packed.separatorCount &&

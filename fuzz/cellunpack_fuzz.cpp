@@ -14,18 +14,10 @@
 #include "data_listing_writer.hpp"
 #include "listing_format.hpp"
 #include "listing_reader.hpp"
+#include "memory_stream.hpp"
 #include "require.hpp"
 
 namespace {
-
-template <typename Read>
-auto readFrom(std::string text, Read read) {
-  std::FILE* input = fmemopen(text.data(), text.size(), "r");
-  require(input != nullptr, "fmemopen succeeds");
-  const auto result = read(input);
-  std::fclose(input);
-  return result;
-}
 
 bool sameImage(const CellImage& a, const CellImage& b) {
   return a.charPlane == b.charPlane && a.attrPlane == b.attrPlane;
@@ -37,12 +29,12 @@ int hexValue(char c) {
   return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-// The model: a deliberately plain second reading of an accepted text. Cut at Ctrl-Z, drop
-// carriage returns, split into lines; for each line that starts with one of the DATA line
-// numbers, take the items after the keyword, with their blanks trimmed.
+// The model: a deliberately plain second reading of an accepted text. Take the text as
+// modelText() gives it, split it into lines; for each line that starts with one of the DATA
+// line numbers, take the items between the keyword and the end of the statement (a colon or
+// the line end), with their blanks trimmed.
 CellImage modelImage(const std::string& bytes) {
-  std::string text = bytes.substr(0, bytes.find('\x1a'));
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  const std::string text = modelText(bytes).text;
   CellImage image;
   image.clear();
   std::size_t start = 0;
@@ -51,8 +43,9 @@ CellImage modelImage(const std::string& bytes) {
     if (end == std::string::npos) {
       end = text.size();
     }
-    const std::string line = text.substr(start, end - start);
+    std::string line = text.substr(start, end - start);
     start = end + 1;
+    line.erase(std::min(line.find(':'), line.size()));
     const std::size_t numberStart = line.find_first_not_of(" \t");
     if (numberStart == std::string::npos || line[numberStart] < '0' || line[numberStart] > '9') {
       continue;
@@ -100,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CellImage image;
   image.clear();
   const ListingResult result =
-      readFrom(bytes, [&image](std::FILE* input) { return ListingReader::read(input, image); });
+      readFromMemory(bytes, [&image](std::FILE* input) { return ListingReader::read(input, image); });
   require(result.readError == 0, "a memory stream reads without error");
   require(!result.problem.overflowed(), "every message fits");
   if (!result.problem.view().empty()) {
@@ -113,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(!values.overflowed(), "the values fit");
   CellImage repacked;
   repacked.clear();
-  const ReadResult packed = readFrom(std::string(values.view()), [&repacked](std::FILE* input) {
+  const ReadResult packed = readFromMemory(std::string(values.view()), [&repacked](std::FILE* input) {
     return CellValueReader::read(input, repacked);
   });
   require(packed.separatorCount == kValueCount - 1, "the values are 3000");
@@ -123,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DataListingWriter::write(listing, image);
   CellImage again;
   again.clear();
-  const ListingResult reread = readFrom(std::string(listing.view()), [&again](std::FILE* input) {
+  const ListingResult reread = readFromMemory(std::string(listing.view()), [&again](std::FILE* input) {
     return ListingReader::read(input, again);
   });
   require(reread.problem.view().empty() && sameImage(again, image),

@@ -15,7 +15,7 @@ set -euo pipefail
 declare -A groups=(
   [build]="g++ cmake ninja-build"
   [test]="libgtest-dev python3 python3-pcbasic man-db mandoc"
-  [checks]="clang libclang-rt-14-dev clang-tidy cppcheck g++-mingw-w64-x86-64 wine wine64
+  [checks]="clang libclang-rt-dev clang-tidy cppcheck g++-mingw-w64-x86-64 wine wine64
             dpkg-dev lintian unzip debootstrap"
   [picture]="python3-pcbasic python3-sdl2 xvfb x11-apps imagemagick"
 )

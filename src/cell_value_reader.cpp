@@ -48,6 +48,7 @@ ReadResult CellValueReader::read(std::FILE* input, CellImage& image) {
     }
   }
   result.error = text.error();
+  result.utf16 = text.isUtf16();
   // The last field has no comma after it. In a well-formed input it is field 2999, the lower
   // attribute bits of cell 999.
   image.attrPlane[cell] |=

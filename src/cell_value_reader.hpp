@@ -12,6 +12,8 @@ struct ReadResult {
   std::uint64_t separatorCount = 0;
   // errno of a failed read; 0 when the input simply ended.
   int error = 0;
+  // The input is UTF-16 text, which cannot be read as values; nothing of it was read.
+  bool utf16 = false;
 };
 
 struct CellValueReader {

@@ -6,9 +6,11 @@
 #include "cell_value_reader.hpp"
 #include "data_listing_writer.hpp"
 #include "filter_io.hpp"
+#include "text_input.hpp"
 
 int main() {
   useBinaryStreams();
+  explainTerminalInput("3000 comma-separated cell values", "cellpack < screen.csv > SCREEN.BAS");
 
   CellImage image;
   image.clear();
@@ -16,6 +18,10 @@ int main() {
   const ReadResult input = CellValueReader::read(stdin, image);
   if (input.error != 0) {
     return reportFailure("read error", input.error);
+  }
+  if (input.utf16) {
+    report("%s", kUtf16Message);
+    return EXIT_FAILURE;
   }
   if (input.separatorCount != kValueCount - 1) {
     report("err!");
@@ -26,5 +32,5 @@ int main() {
 
   ListingText listing;
   DataListingWriter::write(listing, image);
-  return deliverOutput(listing.view());
+  return deliverOutput(listing);
 }

@@ -9,6 +9,7 @@
 
 int main() {
   useBinaryStreams();
+  explainTerminalInput("a BASIC program saved as text", "cellunpack < GAME.BAS > screen.csv");
 
   CellImage image;
   image.clear();
@@ -24,5 +25,5 @@ int main() {
 
   ValueText values;
   CellValueWriter::write(values, image);
-  return deliverOutput(values.view());
+  return deliverOutput(values);
 }

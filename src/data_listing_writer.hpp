@@ -5,11 +5,12 @@
 #include "fixed_text.hpp"
 #include "listing_format.hpp"
 
-using ListingText = FixedText<kListingSize>;
+using ListingText = FixedText<kListingCapacity>;
 
 struct DataListingWriter {
-  // Writes 252 lines numbered 30000 to 32510 into `text`: a "chars" remark and 125 DATA lines
-  // of the character plane, then an "attr" remark and 125 DATA lines of the attribute plane,
-  // each line ended by CR LF.
-  static void write(ListingText& text, const CellImage& image);
+  // Writes 252 lines numbered from `firstLineNumber` in steps of 10 into `text`: a "chars"
+  // remark and 125 DATA lines of the character plane, then an "attr" remark and 125 DATA lines
+  // of the attribute plane, each line ended by CR LF.
+  static void write(ListingText& text, const CellImage& image,
+                    int firstLineNumber = kFirstLineNumber);
 };

@@ -20,14 +20,26 @@ void useBinaryStreams() {
 #endif
 }
 
+void explainTerminalInput(const char* reads, const char* usualForm) {
+  if (!isTerminal(stdin)) {
+    return;
+  }
+#ifdef _WIN32
+  constexpr const char* kEndKeys = "Ctrl-Z Enter";
+#else
+  constexpr const char* kEndKeys = "Ctrl-D";
+#endif
+  report("reading %s from the terminal; end with %s (usually: %s)", reads, kEndKeys, usualForm);
+}
+
 int reportFailure(const char* what, int error) {
   report("%s: %s", what, std::strerror(error != 0 ? error : EIO));
   return EXIT_FAILURE;
 }
 
-int deliverOutput(std::string_view text) {
+int deliverBytes(std::string_view bytes) {
   const int fd = descriptorOf(stdout);
-  int error = writeAll(fd, text);
+  int error = writeAll(fd, bytes);
   const int closeError = closeOutput(stdout);
   if (error == 0) {
     error = closeError;

@@ -2,7 +2,9 @@
 // standard error, and handing over the finished output.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "fixed_text.hpp"
@@ -23,10 +25,27 @@ void report(const char* format, Args... args) {
   static_cast<void>(std::fwrite(line.view().data(), 1, line.view().size(), stderr));
 }
 
+// Someone who runs a filter with its input on the terminal (`cellpack screen.csv`, or
+// `--help`) would otherwise meet a silent program that waits for text: when standard input is
+// a terminal, says on standard error what the program reads there, how to end it, and the
+// usual form of the command.
+void explainTerminalInput(const char* reads, const char* usualForm);
+
 // Reports a failed read or write, "<what>: <reason>", and returns the exit status for it.
 int reportFailure(const char* what, int error);
 
-// Writes `text`, the whole output, on standard output and closes it, so that an error the
+// Writes `bytes`, the whole output, on standard output and closes it, so that an error the
 // system reports only at close is caught too. Returns the exit status: success, or failure
 // after reporting "write error: <reason>".
-int deliverOutput(std::string_view text);
+int deliverBytes(std::string_view bytes);
+
+// Delivers the output built in `text`, unless it was cut short: then nothing is written and
+// the failure is reported, since a cut-short output must never pass for a whole one.
+template <std::size_t Capacity>
+int deliverOutput(const FixedText<Capacity>& text) {
+  if (text.overflowed()) {
+    report("internal error: the output does not fit in its %zu bytes", Capacity);
+    return EXIT_FAILURE;
+  }
+  return deliverBytes(text.view());
+}

@@ -1,6 +1,5 @@
 #include "listing_reader.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +13,13 @@ constexpr int kDataLineCount = 2 * kDataLinesPerPlane;
 // Larger than any line number; digits beyond it no longer change which line it is.
 constexpr int kNumberCap = 1000000;
 constexpr std::string_view kDataKeyword = "DATA";
+constexpr char kTokenizedMark = '\xFF';
+constexpr char kProtectedMark = '\xFE';
+constexpr const char* kTokenizedMessage =
+    "the program is saved in tokenized form; save it as text (SAVE \"NAME\",A) and try again";
+constexpr const char* kProtectedMessage =
+    "the program is saved protected (SAVE \"NAME\",P), which no tool can read back; use a copy "
+    "saved as text (SAVE \"NAME\",A)";
 
 bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
 bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
@@ -31,27 +37,20 @@ int hexValue(char byte) {
   return -1;
 }
 
-// Index 0-249 of the DATA line with this BASIC line number, or -1 for any other line.
-int dataLineIndex(int lineNumber) {
-  for (const int first : {kFirstCharDataLine, kFirstAttrDataLine}) {
-    const int offset = lineNumber - first;
-    if (offset >= 0 && offset % kLineStep == 0 && offset / kLineStep < kDataLinesPerPlane) {
-      const int inPlane = offset / kLineStep;
-      return first == kFirstCharDataLine ? inPlane : kDataLinesPerPlane + inPlane;
-    }
-  }
-  return -1;
-}
-
-int lineNumberOf(int index) {
-  return index < kDataLinesPerPlane ? kFirstCharDataLine + index * kLineStep
-                                    : kFirstAttrDataLine + (index - kDataLinesPerPlane) * kLineStep;
+bool startsWithRemark(std::string_view text) {
+  const auto upper = [](char byte) {
+    return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+  };
+  return text.substr(0, 1) == "'" ||
+         (text.size() >= 3 && upper(text[0]) == 'R' && upper(text[1]) == 'E' &&
+          upper(text[2]) == 'M');
 }
 
 // Reads the program a byte at a time, so that lines of any length need no buffer.
 class ListingParser {
  public:
-  ListingParser(CellImage& image, ListingResult& result) : image_(image), result_(result) {}
+  ListingParser(CellImage& image, ListingResult& result, int firstLineNumber)
+      : image_(image), result_(result), firstLineNumber_(firstLineNumber) {}
 
   // Takes the next byte; returns false once a problem has been found.
   bool feed(char byte) {
@@ -81,6 +80,9 @@ class ListingParser {
       case State::kItemDigits:
       case State::kItemEnd:
         return item(byte);
+      case State::kRemark:
+      case State::kAfterItems:
+        return trailingText(byte);
     }
     return true;
   }
@@ -92,7 +94,7 @@ class ListingParser {
     }
     for (int index = 0; index < kDataLineCount; ++index) {
       if (!seen_[static_cast<std::size_t>(index)]) {
-        failAt(lineNumberOf(index), "DATA line missing");
+        failAt(dataLineNumber(index), "DATA line missing");
         return;
       }
     }
@@ -102,22 +104,41 @@ class ListingParser {
   enum class State : std::uint8_t {
     kLineStart,  // blanks before a line number
     kLineNumber,
-    kOtherLine,  // a line that is not one of the DATA lines, skipped to its end
+    kOtherLine,  // a line outside the listing, skipped to its end
+    kRemark,     // one of the listing's two remark lines, after its number
     kKeyword,    // blanks, then the letters of DATA
     kItemStart,  // blanks before an item's digits
     kItemDigits,
-    kItemEnd,  // blanks after an item's digits
+    kItemEnd,     // blanks after an item's digits
+    kAfterItems,  // what follows a colon after the eighth item
   };
 
-  // The line number has ended at `byte`: a DATA line is read, any other line skipped.
+  // The line number of DATA line `index` (0-249).
+  [[nodiscard]] int dataLineNumber(int index) const {
+    const int remarksBefore = index < kDataLinesPerPlane ? 1 : 2;
+    return firstLineNumber_ + (index + remarksBefore) * kLineStep;
+  }
+
+  // The line number has ended at `byte`. Lines outside the listing's range are skipped; within
+  // it, every line must be the listing's own, since BASIC would READ any DATA there.
   bool startLine(char byte) {
-    const int index = dataLineIndex(lineNumber_);
-    if (index < 0) {
+    const int offset = lineNumber_ - firstLineNumber_;
+    if (offset < 0 || offset > kLastLineOffset) {
       state_ = State::kOtherLine;
       return feed(byte);
     }
-    lineIndex_ = index;
-    auto& seen = seen_[static_cast<std::size_t>(index)];
+    currentLine_ = lineNumber_;
+    if (offset % kLineStep != 0) {
+      return fail("not part of the listing");
+    }
+    trailing_ = {};
+    if (offset == 0 || offset == kAttrRemarkOffset) {
+      state_ = State::kRemark;
+      return feed(byte);
+    }
+    const int line = offset / kLineStep;
+    lineIndex_ = line < kDataLinesPerPlane + 1 ? line - 1 : line - 2;
+    auto& seen = seen_[static_cast<std::size_t>(lineIndex_)];
     if (seen) {
       return fail("DATA line given twice");
     }
@@ -156,7 +177,8 @@ class ListingParser {
       }
       return true;
     }
-    if (byte == ',' || byte == '\n') {
+    // BASIC ends a DATA statement at a colon as at the end of its line.
+    if (byte == ',' || byte == '\n' || byte == ':') {
       if (digits_ == 0) {
         return badItem();
       }
@@ -171,7 +193,7 @@ class ListingParser {
       if (items_ != kBytesPerDataLine) {
         return fail("%d items, expected %d", items_, kBytesPerDataLine);
       }
-      state_ = State::kLineStart;
+      state_ = byte == ':' ? State::kAfterItems : State::kLineStart;
       return true;
     }
     if (digit < 0 || state_ == State::kItemEnd || digits_ == 2) {
@@ -180,6 +202,31 @@ class ListingParser {
     value_ = value_ * 16 + digit;
     ++digits_;
     state_ = State::kItemDigits;
+    return true;
+  }
+
+  // The text of a remark line, or what follows the colon after a DATA line's items: only a
+  // remark may stand there, so that the line gives BASIC nothing more to READ or to run. Its
+  // start is kept, printable, to name it in a message.
+  bool trailingText(char byte) {
+    if (byte != '\n') {
+      if (!(trailing_.view().empty() && isBlank(byte))) {
+        trailing_.append(byte >= ' ' && byte <= '~' ? std::string_view(&byte, 1) : "?");
+      }
+      return true;
+    }
+    const bool remark = startsWithRemark(trailing_.view());
+    const bool empty = trailing_.view().empty();
+    const bool inRemarkLine = state_ == State::kRemark;
+    state_ = State::kLineStart;
+    if (inRemarkLine && !remark) {
+      return fail("not a remark");
+    }
+    if (!inRemarkLine && !remark && !empty) {
+      const bool cut = trailing_.overflowed();
+      return fail("\"%.*s%s\" follows the items; only a remark may", static_cast<int>(trailing_.view().size()),
+                  trailing_.view().data(), cut ? "..." : "");
+    }
     return true;
   }
 
@@ -197,7 +244,7 @@ class ListingParser {
 
   template <typename... Args>
   bool fail(const char* what, Args... args) {
-    return failAt(lineNumberOf(lineIndex_), what, args...);
+    return failAt(currentLine_, what, args...);
   }
 
   template <typename... Args>
@@ -209,37 +256,44 @@ class ListingParser {
 
   CellImage& image_;
   ListingResult& result_;
+  int firstLineNumber_;
   State state_ = State::kLineStart;
   int lineNumber_ = 0;
+  int currentLine_ = 0;
   int lineIndex_ = 0;
   std::size_t keywordMatched_ = 0;
   int items_ = 0;
   int digits_ = 0;
   int value_ = 0;
+  FixedText<20> trailing_;
   std::array<bool, kDataLineCount> seen_{};
 };
 
 }  // namespace
 
-ListingResult ListingReader::read(std::FILE* input, CellImage& image) {
+ListingResult ListingReader::read(std::FILE* input, CellImage& image, int firstLineNumber) {
   ListingResult result;
-  ListingParser parser(image, result);
+  ListingParser parser(image, result, firstLineNumber);
   TextInput text(input);
-  bool first = true;
-  for (std::string_view piece = text.next(); !piece.empty(); piece = text.next()) {
-    // A program saved in the interpreter's tokenized form starts with 0xFF, or 0xFE when
-    // protected; only a program saved as text holds readable DATA lines.
-    if (first && (piece[0] == '\xFF' || piece[0] == '\xFE')) {
-      result.problem.append(
-          "the program is saved in tokenized form; save it as text (SAVE \"NAME\",A) and try "
-          "again");
-      return result;
+  std::string_view piece = text.next();
+  // A program saved in the interpreter's tokenized form starts with 0xFF, or with 0xFE when
+  // it is protected; only a program saved as text holds readable DATA lines.
+  if (!piece.empty() && (piece[0] == kTokenizedMark || piece[0] == kProtectedMark)) {
+    result.problem.append(piece[0] == kTokenizedMark ? kTokenizedMessage : kProtectedMessage);
+    return result;
+  }
+  for (; !piece.empty(); piece = text.next()) {
+    // The parser changes with every byte, so this is a loop, not a predicate.
+    for (const char byte : piece) {
+      // cppcheck-suppress useStlAlgorithm
+      if (!parser.feed(byte)) {
+        return result;
+      }
     }
-    first = false;
-    if (!std::all_of(piece.begin(), piece.end(),
-                     [&parser](char byte) { return parser.feed(byte); })) {
-      return result;
-    }
+  }
+  if (text.isUtf16()) {
+    result.problem.append(kUtf16Message);
+    return result;
   }
   result.readError = text.error();
   if (result.readError == 0) {

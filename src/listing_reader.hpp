@@ -7,6 +7,7 @@
 
 #include "cell_image.hpp"
 #include "fixed_text.hpp"
+#include "listing_format.hpp"
 
 struct ListingResult {
   // errno of a failed read; 0 when the input simply ended.
@@ -18,9 +19,13 @@ struct ListingResult {
 struct ListingReader {
   // Reads `input` to its end (or its first Ctrl-Z byte; carriage returns dropped) and fills
   // the cleared `image` from the 250 DATA lines 30010-31250 (character plane, eight cells a
-  // line) and 31270-32510 (attribute plane). Every other line is ignored. Each DATA line must
-  // appear exactly once, as its number, optional blanks, DATA in any letter case and eight
-  // comma-separated items of one or two hex digits with optional blanks around them. Stops
-  // at the first problem, which it describes; nothing is guessed.
-  static ListingResult read(std::FILE* input, CellImage& image);
+  // line) and 31270-32510 (attribute plane), or the same lines counted from another first
+  // line number. Lines outside 30000-32510 are ignored; within it, 30000 and 31260 may only
+  // be remarks and no other line may stand, since BASIC would READ its DATA. Each DATA line
+  // must appear exactly once, as its number, optional blanks, DATA in any letter case and
+  // eight comma-separated items of one or two hex digits with optional blanks around them,
+  // then, after a colon, at most a remark. Stops at the first problem, which it describes;
+  // nothing is guessed.
+  static ListingResult read(std::FILE* input, CellImage& image,
+                            int firstLineNumber = kFirstLineNumber);
 };

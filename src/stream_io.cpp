@@ -17,8 +17,16 @@
 
 int descriptorOf(std::FILE* stream) { return _fileno(stream); }
 
+bool isTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
 // Windows has no non-blocking standard streams to wait for.
-bool waitUntilReady(int /*fd*/, Direction /*direction*/) { return false; }
+bool readyToRetry(int /*fd*/, Direction /*direction*/) { return errno == EINTR; }
+
+namespace {
+long readOnce(int fd, char* into, std::size_t room) {
+  return _read(fd, into, room < INT_MAX ? static_cast<unsigned>(room) : INT_MAX);
+}
+}  // namespace
 
 int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -46,7 +54,9 @@ int closeOutput(std::FILE* stream) { return std::fclose(stream) == 0 ? 0 : errno
 
 int descriptorOf(std::FILE* stream) { return fileno(stream); }
 
-bool waitUntilReady(int fd, Direction direction) {
+bool isTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+bool readyToRetry(int fd, Direction direction) {
   if (errno == EINTR) {
     return true;
   }
@@ -63,13 +73,17 @@ bool waitUntilReady(int fd, Direction direction) {
   return polled >= 0;
 }
 
+namespace {
+long readOnce(int fd, char* into, std::size_t room) { return read(fd, into, room); }
+}  // namespace
+
 int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     errno = 0;
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written >= 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (!waitUntilReady(fd, Direction::kWriting)) {
+    } else if (!readyToRetry(fd, Direction::kWriting)) {
       return errno != 0 ? errno : EIO;
     }
   }
@@ -81,3 +95,17 @@ int writeAll(int fd, std::string_view bytes) {
 int closeOutput(std::FILE* stream) { return close(fileno(stream)) == 0 ? 0 : errno; }
 
 #endif
+
+std::size_t readSome(int fd, char* into, std::size_t room, int& error) {
+  for (;;) {
+    errno = 0;
+    const long got = readOnce(fd, into, room);
+    if (got >= 0) {
+      return static_cast<std::size_t>(got);
+    }
+    if (!readyToRetry(fd, Direction::kReading)) {
+      error = errno != 0 ? errno : EIO;
+      return 0;
+    }
+  }
+}

@@ -3,6 +3,7 @@
 // calls are repeated, so only real failures reach the user.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
 
@@ -11,9 +12,18 @@ enum class Direction { kReading, kWriting };
 // The file descriptor under a standard stream.
 int descriptorOf(std::FILE* stream);
 
-// After a call on `fd` failed with errno: if the cause was only a non-blocking descriptor not
-// ready yet, waits until it is ready and returns true; otherwise returns false, errno intact.
-bool waitUntilReady(int fd, Direction direction);
+// True when the stream is a terminal (a console on Windows).
+bool isTerminal(std::FILE* stream);
+
+// After a call on `fd` failed with errno, tells whether the same call should simply be made
+// again: it was interrupted by a signal, or `fd` is non-blocking and was not ready yet (then
+// this waits until it is). False for a real failure, errno intact.
+bool readyToRetry(int fd, Direction direction);
+
+// Reads what `fd` has to give now, at most `room` bytes, waiting only while it has nothing: a
+// pipe or terminal hands over what its writer has sent without waiting for more. Returns the
+// number of bytes read, 0 at the end of the input; sets `error` to the errno of a failed read.
+std::size_t readSome(int fd, char* into, std::size_t room, int& error);
 
 // Writes all of `bytes` to `fd`. Returns 0, or the errno of the failure.
 int writeAll(int fd, std::string_view bytes);

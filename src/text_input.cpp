@@ -1,43 +1,31 @@
 #include "text_input.hpp"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "stream_io.hpp"
 
-std::string_view TextInput::next() {
-  while (!ended_) {
-    errno = 0;  // so that a failed read is named by its own errno
-    const std::size_t got = std::fread(block_.data(), 1, block_.size(), stream_);
-    if (got < block_.size()) {
-      // A short block means end of file, a failed read, or a non-blocking stream with nothing
-      // to give yet; only a real failure is an error.
-      if (std::ferror(stream_) == 0) {
-        ended_ = true;
-      } else if (waitUntilReady(descriptorOf(stream_), Direction::kReading)) {
-        std::clearerr(stream_);
-      } else {
-        error_ = errno != 0 ? errno : EIO;
-        ended_ = true;
-      }
-    }
-    std::size_t size = got;
-    if (const void* stop = std::memchr(block_.data(), kEndOfText, got)) {
-      size = static_cast<std::size_t>(static_cast<const char*>(stop) - block_.data());
-      ended_ = true;  // the stream is left unread after Ctrl-Z
-    }
-    size = dropCarriageReturns(size);
-    if (size != 0) {
-      return {block_.data(), size};
-    }
-  }
-  return {};
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+constexpr std::array kMarks{kUtf8Mark, kUtf16LittleEndianMark, kUtf16BigEndianMark};
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// True when `start` is shorter than a mark that it begins, so more bytes must decide.
+bool couldStillBecomeAMark(std::string_view start) {
+  return std::any_of(kMarks.begin(), kMarks.end(), [start](std::string_view mark) {
+    return start.size() < mark.size() && startsWith(mark, start);
+  });
 }
 
 // Moves the runs of bytes between carriage returns down over them; memchr finds them far
-// faster than a byte-by-byte loop would.
-std::size_t TextInput::dropCarriageReturns(std::size_t size) {
-  char* const begin = block_.data();
+// faster than a byte-by-byte loop would. Returns the new size.
+std::size_t dropCarriageReturns(char* begin, std::size_t size) {
   const char* const end = begin + size;
   char* out = static_cast<char*>(std::memchr(begin, '\r', size));
   if (out == nullptr) {
@@ -52,4 +40,52 @@ std::size_t TextInput::dropCarriageReturns(std::size_t size) {
     in = runEnd + 1;
   }
   return static_cast<std::size_t>(out - begin);
+}
+
+}  // namespace
+
+TextInput::TextInput(std::FILE* stream) : fd_(descriptorOf(stream)) {}
+
+std::size_t TextInput::readMore(std::size_t size) {
+  const std::size_t got = readSome(fd_, block_.data() + size, block_.size() - size, error_);
+  ended_ = got == 0;
+  return size + got;
+}
+
+std::size_t TextInput::byteOrderMark(std::size_t& size) {
+  while (!ended_ && couldStillBecomeAMark({block_.data(), size})) {
+    size = readMore(size);
+  }
+  const std::string_view start(block_.data(), size);
+  if (startsWith(start, kUtf16LittleEndianMark) || startsWith(start, kUtf16BigEndianMark)) {
+    utf16_ = true;
+    ended_ = true;
+    return size;
+  }
+  return startsWith(start, kUtf8Mark) ? kUtf8Mark.size() : 0;
+}
+
+std::string_view TextInput::next() {
+  while (!ended_) {
+    std::size_t size = readMore(0);
+    std::size_t skipped = 0;
+    if (atStart_) {
+      atStart_ = false;
+      skipped = byteOrderMark(size);
+      if (utf16_) {
+        break;
+      }
+    }
+    char* const text = block_.data() + skipped;
+    size -= skipped;
+    if (const void* stop = std::memchr(text, kEndOfText, size)) {
+      size = static_cast<std::size_t>(static_cast<const char*>(stop) - text);
+      ended_ = true;  // the stream is left unread after Ctrl-Z
+    }
+    size = dropCarriageReturns(text, size);
+    if (size != 0) {
+      return {text, size};
+    }
+  }
+  return {};
 }

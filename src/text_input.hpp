@@ -1,6 +1,8 @@
 // Standard input as both filters read it: a byte stream in which carriage returns are dropped
 // wherever they stand and the first Ctrl-Z byte ends the text, as on the systems whose editors
-// and BASIC interpreters write such files.
+// and BASIC interpreters write such files. A UTF-8 byte-order mark at the very start, which
+// Windows editors and spreadsheets put there, is skipped; UTF-16 text is recognised by its
+// byte-order mark and refused, since its bytes are not the characters they look like.
 #pragma once
 
 #include <array>
@@ -15,27 +17,44 @@
 // Ctrl-Z: the end-of-text mark that older editors and interpreters append to a file.
 inline constexpr char kEndOfText = 26;
 
+// What to tell a user whose text came as UTF-16.
+inline constexpr const char* kUtf16Message =
+    "the text is UTF-16; save it as ASCII or UTF-8 text and try again";
+
 class TextInput {
  public:
-  explicit TextInput(std::FILE* stream) : stream_(stream) {}
+  explicit TextInput(std::FILE* stream);
 
   // The next piece of the filtered text, never empty until the text has ended; the view stays
-  // valid until the next call. A stream left non-blocking is waited for, not failed on.
+  // valid until the next call. Hands over what the stream has to give as soon as it has it, so
+  // a writer that sends the text and a Ctrl-Z gets its answer without closing the stream. A
+  // stream left non-blocking is waited for, not failed on.
   std::string_view next();
 
   // errno of a failed read (the text ends there), or 0 when the text simply ended.
   [[nodiscard]] int error() const { return error_; }
 
+  // True when the input starts with a UTF-16 byte-order mark; next() then gives no text.
+  [[nodiscard]] bool isUtf16() const { return utf16_; }
+
  private:
-  // Bytes taken from the stream per read; the text itself can be of any length. The fuzz build
-  // makes it small so that fields and lines are split across reads.
+  // Bytes taken from the stream per read at most; the text itself can be of any length. The
+  // fuzz build makes it small so that fields and lines are split across reads.
   static constexpr std::size_t kBlockSize = CELLPACK_READ_BLOCK_SIZE;
+  static_assert(kBlockSize >= 4, "a block holds any byte-order mark");
 
-  // Removes the carriage returns from the first `size` bytes of the block; returns the new size.
-  std::size_t dropCarriageReturns(std::size_t size);
+  // Reads into the block after its first `size` bytes; returns the new size. Ends the text at
+  // the end of the stream or a failed read.
+  std::size_t readMore(std::size_t size);
 
-  std::FILE* stream_;
+  // Reads on until the first bytes of the stream show whether a byte-order mark stands there;
+  // returns how many bytes of the block it takes up, or of the `size` read so far.
+  std::size_t byteOrderMark(std::size_t& size);
+
+  int fd_;
   std::array<char, kBlockSize> block_{};
+  bool atStart_ = true;
   bool ended_ = false;
+  bool utf16_ = false;
   int error_ = 0;
 };

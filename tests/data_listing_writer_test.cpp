@@ -70,4 +70,30 @@ TEST(DataListingWriterTest, HighBytesPrintAsTwoUpperCaseHexDigits) {
   EXPECT_EQ(all[251], "32510 data FE,01,C0,7F,AB,0A,FF,80");
 }
 
+TEST(DataListingWriterTest, NumbersFromAnyFirstLineAndKnowsItsSize) {
+  EXPECT_EQ(kListingSize, 9029U);
+  const struct {
+    int first;
+    const char* firstLine;
+    const char* attrRemark;
+    const char* lastLine;
+  } cases[] = {
+      {30000, "30000 ' chars", "31260 ' attr", "32510 data 00,00,00,00,00,00,00,00"},
+      {9000, "9000 ' chars", "10260 ' attr", "11510 data 00,00,00,00,00,00,00,00"},
+      {0, "0 ' chars", "1260 ' attr", "2510 data 00,00,00,00,00,00,00,00"},
+      {63019, "63019 ' chars", "64279 ' attr", "65529 data 00,00,00,00,00,00,00,00"},
+  };
+  for (const auto& c : cases) {
+    ListingText text;
+    DataListingWriter::write(text, zeroImage(), c.first);
+    EXPECT_FALSE(text.overflowed()) << c.first;
+    EXPECT_EQ(text.view().size(), listingSize(c.first)) << c.first;
+    const std::vector<std::string> all = crLfLines(std::string(text.view()));
+    ASSERT_EQ(all.size(), 252U);
+    EXPECT_EQ(all[0], c.firstLine);
+    EXPECT_EQ(all[126], c.attrRemark);
+    EXPECT_EQ(all[251], c.lastLine);
+  }
+}
+
 }  // namespace

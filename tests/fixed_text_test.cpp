@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "filter_io.hpp"
+
 namespace {
 
 TEST(FixedTextTest, AppendsFormattedTextUpToItsCapacity) {
@@ -21,6 +25,13 @@ TEST(FixedTextTest, SaysWhenTextDidNotFit) {
   text.appendf("%d", static_cast<int>(number));
   EXPECT_TRUE(text.overflowed());
   EXPECT_EQ(text.view().size(), 4U);
+}
+
+TEST(FixedTextTest, TextThatDidNotFitIsNeverDelivered) {
+  FixedText<4> text;
+  text.append("12345");
+  EXPECT_EXIT(std::exit(deliverOutput(text)), testing::ExitedWithCode(1),
+              "internal error: the output does not fit in its 4 bytes");
 }
 
 }  // namespace

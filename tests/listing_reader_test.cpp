@@ -89,6 +89,14 @@ TEST(ListingReaderTest, AcceptsTheFormsAProgramIsSavedIn) {
       {"lines out of order", dataLines({{30010, ""}}) + "30010" + line + "\r\n"},
       {"other lines with any bytes",
        "1 \xff\x01 data zz\r\n" + dataLines({{30010, line}}) + "' 30010 data\r\n"},
+      {"lines just outside the listing",
+       "29999 DATA 1\r\n" + dataLines({{30010, line}}) + "32511 DATA 2\r\n32520 DATA 3\r\n"},
+      {"remarks as REM, in any case",
+       dataLines({{30000, " REM chars"}, {30010, line}, {31260, "rem"}})},
+      {"a remark after a colon",
+       dataLines({{30010, line + ":REM x"}, {30020, " data 0,0,0,0,0,0,0,0 : ' y"}})},
+      {"an empty statement after a colon", dataLines({{30010, line + ":"}})},
+      {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + dataLines({{30010, line}})},
   };
   for (const auto& c : cases) {
     const Outcome outcome = readText(c.text);
@@ -119,6 +127,19 @@ TEST(ListingReaderTest, NamesTheLineAndWhatIsWrong) {
        "line 30020: item 2 is not one or two hex digits"},
       {dataLines({{30020, " data 00,00,00,00,00,00,00,00 ' note"}}),
        "line 30020: item 8 is not one or two hex digits"},
+      {dataLines({{30020, " data 00,00,00,00,00,00,00:REM x"}}), "line 30020: 7 items, expected 8"},
+      {dataLines({{30020, " data 00,00,00,00,00,00,00,00:DATA 41"}}),
+       "line 30020: \"DATA 41\" follows the items; only a remark may"},
+      {dataLines({{30020, " data 00,00,00,00,00,00,00,00: PRINT \"a long line of text\""}}),
+       "line 30020: \"PRINT \"a long line o...\" follows the items; only a remark may"},
+      {dataLines({{30020, " data 00,00,00,00,00,00,00,00:\x01\xff"}}),
+       "line 30020: \"??\" follows the items; only a remark may"},
+      // Any other line in the listing's range would be READ by BASIC, or run.
+      {"30005 DATA 41\r\n" + dataLines(), "line 30005: not part of the listing"},
+      {dataLines() + "30015 ' note\r\n", "line 30015: not part of the listing"},
+      {dataLines() + "32509 PRINT\r\n", "line 32509: not part of the listing"},
+      {dataLines({{31260, " DATA 41"}}), "line 31260: not a remark"},
+      {dataLines({{30000, ""}}) + "30000\r\n", "line 30000: not a remark"},
       {dataLines({{30020, " data"}}), "line 30020: item 1 is not one or two hex digits"},
       {dataLines({{30020, " PRINT 1"}}), "line 30020: not a DATA statement"},
       {dataLines({{30020, " DAT 00"}}), "line 30020: not a DATA statement"},
@@ -133,12 +154,36 @@ TEST(ListingReaderTest, NamesTheLineAndWhatIsWrong) {
        "the program is saved in tokenized form; save it as text "
        "(SAVE \"NAME\",A) and try again"},
       {"\xfe\x12\x34",
-       "the program is saved in tokenized form; save it as text "
-       "(SAVE \"NAME\",A) and try again"},
+       "the program is saved protected (SAVE \"NAME\",P), which no tool can read back; use a "
+       "copy saved as text (SAVE \"NAME\",A)"},
+      {"\xff\xfe" "3\0" "0\0", "the text is UTF-16; save it as ASCII or UTF-8 text and try again"},
+      {"\xfe\xff" "\0" "3\0" "0", "the text is UTF-16; save it as ASCII or UTF-8 text and try again"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(problemOf(c.text), c.problem);
   }
+}
+
+TEST(ListingReaderTest, ReadsAListingNumberedFromAnotherLine) {
+  std::string text = "10 RESTORE 1010\r\n";
+  for (int line = 1000; line <= 3510; line += 10) {
+    const bool remark = line == 1000 || line == 2260;
+    text += std::to_string(line) + (remark ? " ' x" : " DATA 7,0,0,0,0,0,0,0") + "\r\n";
+  }
+  text += "30010 DATA 1\r\n";  // outside this listing, so another program's business
+  const auto readAt = [&text](int firstLineNumber) {
+    return readFromText(text, [firstLineNumber](std::FILE* input) {
+      Outcome outcome;
+      outcome.image.clear();
+      outcome.result = ListingReader::read(input, outcome.image, firstLineNumber);
+      return outcome;
+    });
+  };
+  const Outcome outcome = readAt(1000);
+  EXPECT_EQ(outcome.result.problem.view(), "");
+  EXPECT_EQ(outcome.image.charPlane[0], 7);
+  EXPECT_EQ(outcome.image.attrPlane[992], 7);
+  EXPECT_EQ(readAt(30000).result.problem.view(), "line 30010: 1 items, expected 8");
 }
 
 TEST(ListingReaderTest, ReportsAFailedRead) {

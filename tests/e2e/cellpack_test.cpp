@@ -149,4 +149,56 @@ TEST(CellpackTest, WaitsForNonBlockingStreams) {
                                         {251, "data 00,00,00,00,00,00,00,FF"}}));
 }
 
+// UTF-16 of ASCII text: each byte with a zero byte after it (little-endian) or before it.
+std::string utf16(const std::string& text, bool bigEndian) {
+  std::string wide = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char c : text) {
+    wide += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  }
+  return wide;
+}
+
+TEST(CellpackTest, ReadsTextAsWindowsEditorsSaveIt) {
+  const std::string input = commaSeparated({{0, "201"}, {1000, "1"}, {2000, "11"}}, 3000, "\r\n");
+  const RunResult plain = runCellpack(input);
+  ASSERT_EQ(plain.exitStatus, 0);
+  const RunResult marked = runCellpack("\xEF\xBB\xBF" + input);
+  EXPECT_EQ(marked.err, kAccepted);
+  EXPECT_EQ(marked.exitStatus, 0);
+  EXPECT_EQ(marked.out, plain.out);
+  EXPECT_EQ(marked.out.substr(15, 13), "30010 data C9");
+
+  for (const bool bigEndian : {false, true}) {
+    const RunResult wide = runCellpack(utf16(input, bigEndian));
+    EXPECT_EQ(wide.err, "the text is UTF-16; save it as ASCII or UTF-8 text and try again\r\n");
+    EXPECT_EQ(wide.exitStatus, 1);
+    EXPECT_EQ(wide.out, "");
+  }
+  // Only at the very start is a byte-order mark taken for one.
+  EXPECT_EQ(runCellpack(input + "\xEF\xBB\xBF").out, plain.out);
+}
+
+TEST(CellpackTest, SaysWhatItWaitsForOnATerminal) {
+  if (underWine()) {
+    GTEST_SKIP() << "wine has no pseudo-terminal for a console";
+  }
+  const std::string hint =
+      "reading 3000 comma-separated cell values from the terminal; end with Ctrl-D "
+      "(usually: cellpack < screen.csv > SCREEN.BAS)\r\n";
+  const RunResult nothing = runCellpack("", {.args = {"--help"}, .terminalStdin = true});
+  EXPECT_EQ(nothing.err, hint + kRejected);
+  EXPECT_EQ(nothing.exitStatus, 1);
+  const RunResult typed = runCellpack("1,2,3\n", {.terminalStdin = true});
+  EXPECT_EQ(typed.err, hint + kRejected);
+  // Not on a pipe: the plain cases above see no hint.
+}
+
+TEST(CellpackTest, AnswersAtCtrlZWhileTheWriterWaits) {
+  const RunResult run = runCellpack(values(3000) + "\x1a", {.keepStdinOpen = true});
+  EXPECT_FALSE(run.waitedForTheInputToClose);
+  EXPECT_EQ(run.err, kAccepted);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, zeroListingExcept({}));
+}
+
 }  // namespace

@@ -86,6 +86,14 @@ TEST(CellunpackTest, RejectsAFaultyListingAndWritesNothing) {
       {"tokenized", "\xff\x01\x02",
        "the program is saved in tokenized form; save it as text "
        "(SAVE \"NAME\",A) and try again\r\n"},
+      {"protected", "\xfe\x01\x02",
+       "the program is saved protected (SAVE \"NAME\",P), which no tool can read back; use a "
+       "copy saved as text (SAVE \"NAME\",A)\r\n"},
+      {"UTF-16", "\xff\xfe" + std::string("3\0" "0\0", 4),
+       "the text is UTF-16; save it as ASCII or UTF-8 text and try again\r\n"},
+      // BASIC would READ this line too, and every later cell would shift by one.
+      {"a DATA line merged into the listing", "30005 DATA 41\r\n" + packed.out,
+       "line 30005: not part of the listing\r\n"},
   };
   for (const auto& c : cases) {
     const RunResult run = runCellunpack(c.input);
@@ -142,6 +150,40 @@ TEST(CellunpackTest, WaitsForNonBlockingStreams) {
   const std::string listing = runCellpack(commaSeparated({})).out;
   const RunResult run = runCellunpack(listing, {.slowNonBlockingPipes = true});
   EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, zeroValues());
+}
+
+TEST(CellunpackTest, ReadsAProgramAsWindowsEditorsSaveIt) {
+  const RunResult packed = runCellpack(commaSeparated({{0, "201"}}));
+  ASSERT_EQ(packed.exitStatus, 0);
+  // Without its remark, the listing's first line is a DATA line, which the mark must not hide.
+  const std::string listing = packed.out.substr(packed.out.find("30010 data"));
+  const RunResult plain = runCellunpack(listing);
+  ASSERT_EQ(plain.exitStatus, 0);
+  const RunResult marked = runCellunpack("\xEF\xBB\xBF" + listing);
+  EXPECT_EQ(marked.err, "");
+  EXPECT_EQ(marked.exitStatus, 0);
+  EXPECT_EQ(marked.out, plain.out);
+  EXPECT_EQ(marked.out.substr(0, 4), "201,");
+}
+
+TEST(CellunpackTest, SaysWhatItWaitsForOnATerminal) {
+  if (underWine()) {
+    GTEST_SKIP() << "wine has no pseudo-terminal for a console";
+  }
+  const RunResult run = runCellunpack("", {.args = {"--version"}, .terminalStdin = true});
+  EXPECT_EQ(run.err,
+            "reading a BASIC program saved as text from the terminal; end with Ctrl-D "
+            "(usually: cellunpack < GAME.BAS > screen.csv)\r\n"
+            "line 30010: DATA line missing\r\n");
+  EXPECT_EQ(run.exitStatus, 1);
+}
+
+TEST(CellunpackTest, AnswersAtCtrlZWhileTheWriterWaits) {
+  const RunResult packed = runCellpack(commaSeparated({}));
+  const RunResult run = runCellunpack(packed.out + "\x1a", {.keepStdinOpen = true});
+  EXPECT_FALSE(run.waitedForTheInputToClose);
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, zeroValues());
 }

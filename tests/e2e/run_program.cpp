@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@
 #endif
 
 namespace {
+
+// How long a program may wait for the end of an input pipe that its writer holds open.
+constexpr int kPatienceMs = 60000;
 
 struct Pipe {
   int read = -1;
@@ -51,9 +55,12 @@ void redirect(int target, int fd, const std::string& path, int flags) {
 }
 
 [[noreturn]] void execChild(const std::string& program, const RunOptions& options, const Pipe& in,
-                            const Pipe& out, const Pipe& err) {
+                            const Pipe& out, const Pipe& err, int terminal) {
   std::signal(SIGPIPE, options.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-  redirect(STDIN_FILENO, in.read, options.stdinPath, O_RDONLY);
+  redirect(STDIN_FILENO, terminal >= 0 ? terminal : in.read, options.stdinPath, O_RDONLY);
+  if (terminal >= 0) {
+    close(terminal);
+  }
   redirect(STDOUT_FILENO, out.write, options.stdoutPath, O_WRONLY);
   redirect(STDERR_FILENO, err.write, "", 0);
   for (const int fd : {in.read, in.write, out.read, out.write, err.read, err.write}) {
@@ -109,13 +116,29 @@ RunResult run(const std::string& program, const std::string& input, const RunOpt
   Pipe in;
   Pipe out;
   Pipe err;
+  int terminal = -1;  // the program's side of the pseudo-terminal
+  int keyboard = -1;  // ours, on which the input is typed
+  if (options.terminalStdin && openpty(&keyboard, &terminal, nullptr, nullptr, nullptr) != 0) {
+    ADD_FAILURE() << "openpty failed";
+    return {};
+  }
   const pid_t pid = fork();
   if (pid < 0) {
     ADD_FAILURE() << "fork failed";
     return {};
   }
   if (pid == 0) {
-    execChild(program, options, in, out, err);
+    if (keyboard >= 0) {
+      close(keyboard);
+    }
+    execChild(program, options, in, out, err, terminal);
+  }
+  std::string toType;
+  if (options.terminalStdin) {
+    close(terminal);
+    // Typed ahead, a line at a time: the terminal keeps what is typed until the program reads
+    // it, and Ctrl-D on an empty line ends the input.
+    toType = input + (input.empty() || input.back() == '\n' ? "" : "\n") + "\x04";
   }
   close(in.read);
   close(out.write);
@@ -137,21 +160,32 @@ RunResult run(const std::string& program, const std::string& input, const RunOpt
   RunResult result;
   std::size_t written = 0;
   int toChild = in.write;
-  if (input.empty()) {
+  int heldOpen = -1;  // the input pipe once all is written, with keepStdinOpen
+  if (input.empty() || options.terminalStdin) {
     close(toChild);
     toChild = -1;
   } else {
     fcntl(toChild, F_SETFL, O_NONBLOCK);  // never block on a child that has stopped reading
   }
+  if (!toType.empty() && write(keyboard, toType.data(), toType.size()) < 0) {
+    ADD_FAILURE() << "typing on the terminal failed";
+  }
   while (toChild >= 0 || out.read >= 0 || err.read >= 0) {
     std::array<pollfd, 3> fds{
         {{toChild, POLLOUT, 0}, {out.read, POLLIN, 0}, {err.read, POLLIN, 0}}};
-    if (poll(fds.data(), fds.size(), -1) < 0) {
+    const int ready = poll(fds.data(), fds.size(), heldOpen >= 0 ? kPatienceMs : -1);
+    if (ready < 0) {
       if (errno == EINTR) {
         continue;
       }
       ADD_FAILURE() << "poll failed";
       break;
+    }
+    if (ready == 0) {  // the program waits for the end of its input: give it that
+      result.waitedForTheInputToClose = true;
+      close(heldOpen);
+      heldOpen = -1;
+      continue;
     }
     if (fds[0].revents != 0) {
       const std::size_t piece = std::min(bytesPerWrite, input.size() - written);
@@ -159,8 +193,12 @@ RunResult run(const std::string& program, const std::string& input, const RunOpt
       if (n > 0) {
         written += static_cast<std::size_t>(n);
       }
-      if ((n < 0 && errno != EAGAIN) || written == input.size()) {
+      if (written == input.size() && options.keepStdinOpen) {
+        heldOpen = toChild;
+      } else if ((n < 0 && errno != EAGAIN) || written == input.size()) {
         close(toChild);  // done, or the child stopped reading
+      }
+      if (written == input.size() || (n < 0 && errno != EAGAIN)) {
         toChild = -1;
       }
     }
@@ -171,8 +209,14 @@ RunResult run(const std::string& program, const std::string& input, const RunOpt
     }
   }
 
+  if (heldOpen >= 0) {
+    close(heldOpen);
+  }
   int status = 0;
   waitpid(pid, &status, 0);
+  if (keyboard >= 0) {
+    close(keyboard);
+  }
   if (WIFEXITED(status)) {
     result.exitStatus = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {

@@ -17,6 +17,11 @@ struct RunOptions {
   // output's pipe holds only 4096 bytes, so the program meets streams that are not ready.
   bool slowNonBlockingPipes = false;
   std::string preload{};  // a library the child loads first (LD_PRELOAD)
+  // Standard input is a pseudo-terminal on which the input is typed, then Ctrl-D.
+  bool terminalStdin = false;
+  // The input pipe stays open after the input, until the program has ended (or, at the
+  // latest, until a generous time has passed): a writer that waits for the answer.
+  bool keepStdinOpen = false;
 };
 
 struct RunResult {
@@ -24,6 +29,8 @@ struct RunResult {
   std::string err;
   int exitStatus = -1;  // -1 when a signal ended the process
   int signal = 0;
+  // With keepStdinOpen: the program did not end until its input pipe was closed.
+  bool waitedForTheInputToClose = false;
 };
 
 RunResult runCellpack(const std::string& input, const RunOptions& options = {});

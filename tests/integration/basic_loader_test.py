@@ -5,7 +5,9 @@ Runs cellpack on an input, MERGEs the listing into examples/loader.bas in pcbasi
 merged program as text, runs it (a key press ends it), and compares the bytes the loader put
 on its text screen with the image the input's values must give by the packing rules, computed
 here from the values themselves. Then cellunpack takes the values back out of the saved
-program, and cellpack must pack them into the very same listing.
+program, and cellpack must pack them into the very same listing. Last, examples/readscreen.bas,
+the core of a loader of one's own, is merged into a program with DATA lines of its own and
+must read the same cells.
 
 usage: basic_loader_test.py CELLPACK CELLUNPACK SOURCE_DIR
 Exit status 77 (skipped) when pcbasic is missing, unless CELLPACK_REQUIRE_BASIC=1.
@@ -84,6 +86,39 @@ def run_through_basic(listing, loader, workdir):
     return list(zip(numbers[0::2], numbers[1::2])), program, None
 
 
+# A program with DATA lines of its own before the listing's: the screen must still be read.
+OWN_PROGRAM = b"""10 DATA 7,8,9
+20 GOSUB 1000
+30 RESTORE: READ X, Y, Z
+40 OPEN "O", #1, "CELLS.TXT"
+50 FOR I = 0 TO 999: PRINT #1, C%(I); A%(I): NEXT I
+60 CLOSE #1
+70 END
+""".replace(b"\n", b"\r\n")
+
+
+def run_own_loader(listing, reader, workdir):
+    """The cells that examples/readscreen.bas reads, merged into a program with DATA of its own."""
+    for name in ("CELLS.TXT",):
+        if os.path.exists(os.path.join(workdir, name)):
+            os.remove(os.path.join(workdir, name))
+    with open(os.path.join(workdir, "SCREEN.BAS"), "wb") as out:
+        out.write(listing)
+    with open(os.path.join(workdir, "OWN.BAS"), "wb") as out:
+        out.write(OWN_PROGRAM)
+    shutil.copy(reader, os.path.join(workdir, "READSCR.BAS"))
+    basic = subprocess.run(
+        ["pcbasic", "--interface=none", "--quit=True",
+         '--exec=LOAD "OWN.BAS":MERGE "READSCR.BAS":MERGE "SCREEN.BAS":RUN'],
+        cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
+    path = os.path.join(workdir, "CELLS.TXT")
+    if not os.path.exists(path):
+        return None, f"no CELLS.TXT; pcbasic said: {basic.stdout!r} {basic.stderr!r}"
+    with open(path, "rb") as cells_file:
+        numbers = [int(n) for n in cells_file.read().split(b"\x1a")[0].split()]
+    return list(zip(numbers[0::2], numbers[1::2])), None
+
+
 def repack(cellpack, cellunpack, program):
     """cellpack's listing of the values cellunpack takes out of a saved program."""
     values = subprocess.run([cellunpack], input=program, capture_output=True, check=False)
@@ -101,6 +136,7 @@ def main():
         print("SKIP: pcbasic is not installed (apt-get install python3-pcbasic)")
         return SKIPPED
     loader = os.path.join(source_dir, "examples", "loader.bas")
+    reader = os.path.join(source_dir, "examples", "readscreen.bas")
     with open(os.path.join(source_dir, "examples", "screen.csv"), "rb") as sample:
         inputs = {"examples/screen.csv": sample.read(), "wide-range values": wide_range_input()}
     failures = 0
@@ -119,6 +155,10 @@ def main():
                 again, error = repack(cellpack, cellunpack, program)
                 if error is None and again != listing:
                     error = "the saved program, unpacked and packed again, gives another listing"
+            if error is None:
+                own, error = run_own_loader(listing, reader, workdir)
+                if error is None and own != expected:
+                    error = "examples/readscreen.bas, in a program with DATA of its own, reads other cells"
             print(f"{'ok' if error is None else 'FAIL'}: {name}" + (f": {error}" if error else ""))
             failures += error is not None
     return 1 if failures else 0

@@ -29,7 +29,7 @@ for page in "$@"; do
     printf 'FAIL: man -l %s warns:\n%s\n' "$name" "$rendered"
     exit 1
   fi
-  if ! MANWIDTH=80 man -l "$page" 2>/dev/null | grep -qE "^ *$name (-|—) "; then
+  if ! MANWIDTH=80 man -l "$page" 2>/dev/null | grep -qE "^ *$name (-|--|—) "; then
     echo "FAIL: man -l does not render the NAME section of $name"
     exit 1
   fi
