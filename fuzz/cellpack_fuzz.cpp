@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cell_image.hpp"
-#include "cell_value_reader.hpp"
-#include "data_listing_writer.hpp"
+#include "formats/cell_value_reader.hpp"
+#include "formats/data_listing_writer.hpp"
 #include "memory_stream.hpp"
 #include "require.hpp"
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "cell_image.hpp"
-#include "cell_value_reader.hpp"
-#include "cell_value_writer.hpp"
-#include "data_listing_writer.hpp"
-#include "listing_format.hpp"
-#include "listing_reader.hpp"
+#include "formats/cell_value_reader.hpp"
+#include "formats/cell_value_writer.hpp"
+#include "formats/data_listing_writer.hpp"
+#include "formats/listing_format.hpp"
+#include "formats/listing_reader.hpp"
 #include "memory_stream.hpp"
 #include "require.hpp"
 

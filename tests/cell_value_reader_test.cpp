@@ -1,4 +1,4 @@
-#include "cell_value_reader.hpp"
+#include "formats/cell_value_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cell_value_writer.hpp"
+#include "formats/cell_value_writer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "field_converter.hpp"
+#include "formats/field_converter.hpp"
 
 #include <gtest/gtest.h>
 

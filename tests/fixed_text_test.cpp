@@ -1,10 +1,10 @@
-#include "fixed_text.hpp"
+#include "io/fixed_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "filter_io.hpp"
+#include "io/filter_io.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "listing_reader.hpp"
+#include "formats/listing_reader.hpp"
 
 #include <gtest/gtest.h>
 

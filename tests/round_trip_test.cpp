@@ -5,10 +5,10 @@
 #include <random>
 #include <string>
 
-#include "cell_value_reader.hpp"
-#include "cell_value_writer.hpp"
-#include "data_listing_writer.hpp"
-#include "listing_reader.hpp"
+#include "formats/cell_value_reader.hpp"
+#include "formats/cell_value_writer.hpp"
+#include "formats/data_listing_writer.hpp"
+#include "formats/listing_reader.hpp"
 #include "text_stream.hpp"
 
 namespace {

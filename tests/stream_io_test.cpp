@@ -1,4 +1,4 @@
-#include "stream_io.hpp"
+#include "io/stream_io.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "text_input.hpp"
+#include "io/text_input.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "cell_image.hpp"
-#include "cell_value_reader.hpp"
-#include "data_listing_writer.hpp"
-#include "filter_io.hpp"
-#include "text_input.hpp"
+#include "formats/cell_value_reader.hpp"
+#include "formats/data_listing_writer.hpp"
+#include "io/filter_io.hpp"
+#include "io/text_input.hpp"
 
 int main() {
   useBinaryStreams();

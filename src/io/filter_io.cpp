@@ -1,11 +1,11 @@
-#include "filter_io.hpp"
+#include "io/filter_io.hpp"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "stream_io.hpp"
+#include "io/stream_io.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "cell_image.hpp"
-#include "cell_value_writer.hpp"
-#include "filter_io.hpp"
-#include "listing_reader.hpp"
+#include "formats/cell_value_writer.hpp"
+#include "io/filter_io.hpp"
+#include "formats/listing_reader.hpp"
 
 int main() {
   useBinaryStreams();

@@ -1,9 +1,9 @@
-#include "cell_value_reader.hpp"
+#include "formats/cell_value_reader.hpp"
 
 #include <cstddef>
 
-#include "field_converter.hpp"
-#include "text_input.hpp"
+#include "formats/field_converter.hpp"
+#include "io/text_input.hpp"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "cell_image.hpp"
-#include "fixed_text.hpp"
-#include "listing_format.hpp"
+#include "io/fixed_text.hpp"
+#include "formats/listing_format.hpp"
 
 using ListingText = FixedText<kListingCapacity>;
 

@@ -1,4 +1,4 @@
-#include "data_listing_writer.hpp"
+#include "formats/data_listing_writer.hpp"
 
 #include <array>
 #include <cstddef>

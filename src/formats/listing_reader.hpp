@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "cell_image.hpp"
-#include "fixed_text.hpp"
-#include "listing_format.hpp"
+#include "io/fixed_text.hpp"
+#include "formats/listing_format.hpp"
 
 struct ListingResult {
   // errno of a failed read; 0 when the input simply ended.

@@ -1,11 +1,11 @@
-#include "listing_reader.hpp"
+#include "formats/listing_reader.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "listing_format.hpp"
-#include "text_input.hpp"
+#include "formats/listing_format.hpp"
+#include "io/text_input.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "fixed_text.hpp"
+#include "io/fixed_text.hpp"
 
 // Carriage returns and Ctrl-Z are the input reader's to interpret, and the output's line ends
 // are CR LF by format, so no C library text mode may translate any standard stream.

@@ -1,9 +1,9 @@
-#include "text_input.hpp"
+#include "io/text_input.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "stream_io.hpp"
+#include "io/stream_io.hpp"
 
 namespace {
 

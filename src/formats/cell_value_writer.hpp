@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "cell_image.hpp"
-#include "fixed_text.hpp"
+#include "io/fixed_text.hpp"
 
 inline constexpr int kValuesPerLine = 40;
 // At most three digits per character byte and two per attribute value, a comma after every
