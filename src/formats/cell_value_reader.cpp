@@ -32,6 +32,8 @@ ReadResult CellValueReader::read(std::FILE* input, CellImage& image) {
   ReadResult result;
   FieldConverter field;
   std::size_t cell = 0;  // always separatorCount mod kCellCount
+  bool digitsSeen = false;       // in this field
+  bool lineBreakAfterDigits = false;
   TextInput text(input);
   for (std::string_view piece = text.next(); !piece.empty(); piece = text.next()) {
     for (const char byte : piece) {
@@ -42,8 +44,15 @@ ReadResult CellValueReader::read(std::FILE* input, CellImage& image) {
         if (++cell == kCellCount) {
           cell = 0;
         }
-      } else {
-        field.feed(static_cast<unsigned char>(byte));
+        digitsSeen = lineBreakAfterDigits = false;
+        continue;
+      }
+      field.feed(static_cast<unsigned char>(byte));
+      if (byte >= '0' && byte <= '9') {
+        result.lineBreakBetweenDigits = result.lineBreakBetweenDigits || lineBreakAfterDigits;
+        digitsSeen = true;
+      } else if (byte == '\n') {
+        lineBreakAfterDigits = digitsSeen;
       }
     }
   }

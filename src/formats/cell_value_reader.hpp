@@ -14,6 +14,9 @@ struct ReadResult {
   int error = 0;
   // The input is UTF-16 text, which cannot be read as values; nothing of it was read.
   bool utf16 = false;
+  // Some field holds digits on both sides of a line break: a line break was meant to separate
+  // values, which only a comma does.
+  bool lineBreakBetweenDigits = false;
 };
 
 struct CellValueReader {

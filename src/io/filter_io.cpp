@@ -37,12 +37,12 @@ int reportFailure(const char* what, int error) {
   return EXIT_FAILURE;
 }
 
-int deliverBytes(std::string_view bytes) {
+int deliverBytes(std::string_view bytes, const char* failure) {
   const int fd = descriptorOf(stdout);
   int error = writeAll(fd, bytes);
   const int closeError = closeOutput(stdout);
   if (error == 0) {
     error = closeError;
   }
-  return error == 0 ? EXIT_SUCCESS : reportFailure("write error", error);
+  return error == 0 ? EXIT_SUCCESS : reportFailure(failure, error);
 }

@@ -36,8 +36,8 @@ int reportFailure(const char* what, int error);
 
 // Writes `bytes`, the whole output, on standard output and closes it, so that an error the
 // system reports only at close is caught too. Returns the exit status: success, or failure
-// after reporting "write error: <reason>".
-int deliverBytes(std::string_view bytes);
+// after reporting "<failure>: <reason>".
+int deliverBytes(std::string_view bytes, const char* failure = "write error");
 
 // Delivers the output built in `text`, unless it was cut short: then nothing is written and
 // the failure is reported, since a cut-short output must never pass for a whole one.

@@ -1,0 +1,25 @@
+// cellconv's command line: cellconv [OPTIONS] INPUT [OUTPUT].
+#pragma once
+
+#include <string>
+
+#include "convert/format.hpp"
+#include "formats/screen.hpp"
+
+struct Arguments {
+  std::string input;
+  std::string output;  // empty: the terminal form on standard output
+  Format from = Format::kValues;
+  Format to = Format::kTerm;
+  ConversionOptions options;
+  bool help = false;
+  bool version = false;
+};
+
+inline constexpr const char* kUsage =
+    "usage: cellconv [--from FORMAT] [--to FORMAT] [--at COLUMN,ROW] [--columns N] [--ice] "
+    "[--line N] INPUT [OUTPUT]";
+
+// Reads the command line into `arguments`, with the formats decided from the file names where
+// --from and --to do not say them. Returns "" or what is wrong with it.
+std::string parseArguments(int argc, const char* const* argv, Arguments& arguments);

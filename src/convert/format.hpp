@@ -1,0 +1,22 @@
+// The formats cellconv converts between, by name and by file name extension.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class Format { kValues, kListing, kBin, kXbin, kAnsi, kBsave, kPng, kTerm };
+
+// The format of this name ("values", "listing", "bin", ...).
+std::optional<Format> formatNamed(std::string_view name);
+
+// The format that a file name's extension stands for, in any letter case.
+std::optional<Format> formatOfPath(std::string_view path);
+
+std::string_view nameOf(Format format);
+
+// PNG and the terminal form are for showing a screen; they cannot be read back.
+bool canRead(Format format);
+
+// All the names, for messages and help: "values, listing, ...".
+std::string_view formatNames();

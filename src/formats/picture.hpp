@@ -1,0 +1,46 @@
+// A picture of any size as a reader walks through it, of which only the 40 x 25 window is
+// kept, so memory stays fixed whatever the picture's size. Without a chosen window it is the
+// top-left one, and a picture with anything visible outside it is refused rather than cut.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "formats/screen.hpp"
+
+class Picture {
+ public:
+  explicit Picture(const ConversionOptions& options);
+
+  // Sets cell (column, row), counted from 0, to a character and an attribute.
+  void put(std::uint64_t column, std::uint64_t row, std::uint8_t character, std::uint8_t attribute);
+
+  // The picture is at least this large, whether or not its cells were put.
+  void extendTo(std::uint64_t columns, std::uint64_t rows);
+
+  // Everything put so far is wiped out, as an ANSI clear-screen does.
+  void clear();
+
+  // The input says that bit 7 is a bright background (a SAUCE or XBin flag).
+  void markIceColors() { iceColors_ = true; }
+
+  // The window as a screen; or, when what lies outside it would be lost without --at having
+  // been given, a message that gives the picture's size and points at --at.
+  [[nodiscard]] std::string finish(Screen& screen) const;
+
+ private:
+  bool windowChosen_;
+  std::uint64_t left_;
+  std::uint64_t top_;
+  bool iceColors_;
+  Screen screen_;
+  std::uint64_t columns_ = 0;
+  std::uint64_t rows_ = 0;
+  // Outside the top-left window: something visible in any case, and a blank character on
+  // background 0 with bit 7 set, which shows only with iCE colours (a bright background).
+  bool visibleOutside_ = false;
+  bool brightBlankOutside_ = false;
+};
+
+// "read error: <reason>" for a failed read of an input.
+std::string readErrorText(int error);

@@ -1,0 +1,106 @@
+#include "formats/sauce.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr std::string_view kRecordId = "SAUCE00";
+constexpr std::string_view kCommentId = "COMNT";
+constexpr std::size_t kCommentLineSize = 64;
+constexpr char kEndOfText = 26;
+
+std::uint32_t little(const char* bytes, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) {
+    value = value << 8U | static_cast<std::uint8_t>(bytes[i]);
+  }
+  return value;
+}
+
+void putLittle(char* into, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) {
+    into[i] = static_cast<char>(value & 0xFFU);
+    value >>= 8U;
+  }
+}
+
+// Today's date as CCYYMMDD, from SOURCE_DATE_EPOCH when it is set.
+void putDate(char* into) {
+  std::time_t now = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+  }
+  std::tm parts{};
+#ifdef _WIN32
+  gmtime_s(&parts, &now);
+#else
+  gmtime_r(&now, &parts);
+#endif
+  std::array<char, 9> date{};
+  std::strftime(date.data(), date.size(), "%Y%m%d", &parts);
+  std::memcpy(into, date.data(), 8);
+}
+
+}  // namespace
+
+SauceScan scanSauce(const InputFile& input) {
+  SauceScan scan;
+  scan.pictureEnd = input.size();
+  if (input.size() < kSauceSize) {
+    return scan;
+  }
+  std::array<char, kSauceSize> record{};
+  std::size_t got = 0;
+  scan.readError = input.readAt(input.size() - kSauceSize, record.data(), kSauceSize, got);
+  if (scan.readError != 0 || got != kSauceSize ||
+      std::string_view(record.data(), kRecordId.size()) != kRecordId) {
+    return scan;
+  }
+  Sauce sauce;
+  sauce.fileSize = little(&record[90], 4);
+  sauce.dataType = static_cast<std::uint8_t>(record[94]);
+  sauce.fileType = static_cast<std::uint8_t>(record[95]);
+  sauce.tInfo1 = static_cast<std::uint16_t>(little(&record[96], 2));
+  sauce.tInfo2 = static_cast<std::uint16_t>(little(&record[98], 2));
+  sauce.iceColors = (record[105] & 1) != 0;
+  scan.sauce = sauce;
+
+  std::uint64_t end = input.size() - kSauceSize;
+  // The comment block counts only where it really stands.
+  const std::uint64_t comments = static_cast<std::uint8_t>(record[104]);
+  const std::uint64_t commentSize = kCommentId.size() + comments * kCommentLineSize;
+  if (comments != 0 && commentSize <= end) {
+    std::array<char, 5> id{};
+    if (input.readAt(end - commentSize, id.data(), id.size(), got) == 0 && got == id.size() &&
+        std::string_view(id.data(), id.size()) == kCommentId) {
+      end -= commentSize;
+    }
+  }
+  std::array<char, 1> last{};
+  if (end > 0 && input.readAt(end - 1, last.data(), 1, got) == 0 && got == 1 &&
+      last[0] == kEndOfText) {
+    --end;
+  }
+  scan.pictureEnd = end;
+  return scan;
+}
+
+std::array<char, 1 + kSauceSize> sauceTrailer(const Sauce& sauce, std::uint32_t pictureSize) {
+  std::array<char, 1 + kSauceSize> trailer{};
+  trailer[0] = kEndOfText;
+  char* record = &trailer[1];
+  std::memcpy(record, kRecordId.data(), kRecordId.size());
+  std::fill(record + 7, record + 82, ' ');  // title, author and group, blank
+  putDate(record + 82);
+  putLittle(record + 90, pictureSize, 4);
+  record[94] = static_cast<char>(sauce.dataType);
+  record[95] = static_cast<char>(sauce.fileType);
+  putLittle(record + 96, sauce.tInfo1, 2);
+  putLittle(record + 98, sauce.tInfo2, 2);
+  record[105] = static_cast<char>(sauce.iceColors ? 1 : 0);
+  sauce.fontName.copy(record + 106, std::min<std::size_t>(sauce.fontName.size(), 22));
+  return trailer;
+}

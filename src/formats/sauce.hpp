@@ -1,0 +1,43 @@
+// SAUCE, the 128-byte record that text-art files carry at their end: after the picture, a
+// Ctrl-Z, an optional block of comment lines ("COMNT" and 64 bytes a line), then the record
+// ("SAUCE00", title, author, group, date, the picture's size, its type, width and flags).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "io/input_file.hpp"
+
+inline constexpr std::size_t kSauceSize = 128;
+
+// The fields of a record that the converter reads and writes.
+struct Sauce {
+  std::uint8_t dataType = 0;  // 1 Character, 5 BinaryText, 6 XBin
+  std::uint8_t fileType = 0;  // Character: 1 ANSi; BinaryText: the width / 2
+  std::uint16_t tInfo1 = 0;   // ANSi: the width in columns
+  std::uint16_t tInfo2 = 0;   // ANSi: the height in rows
+  bool iceColors = false;     // TFlags bit 0: bit 7 is a bright background, not blink
+  std::uint32_t fileSize = 0;
+  std::string_view fontName;  // TInfoS, written only
+};
+
+inline constexpr std::uint8_t kSauceCharacter = 1;
+inline constexpr std::uint8_t kSauceAnsi = 1;
+inline constexpr std::uint8_t kSauceBinaryText = 5;
+
+struct SauceScan {
+  std::optional<Sauce> sauce;
+  // Where the picture ends: before the Ctrl-Z, comments and record when there is a record,
+  // else at the end of the file.
+  std::uint64_t pictureEnd = 0;
+  int readError = 0;
+};
+
+// Looks for a record at the end of a seekable input.
+SauceScan scanSauce(const InputFile& input);
+
+// The Ctrl-Z and the record that end a file of `pictureSize` bytes, dated from the clock, or
+// from SOURCE_DATE_EPOCH when it is set (reproducible files).
+std::array<char, 1 + kSauceSize> sauceTrailer(const Sauce& sauce, std::uint32_t pictureSize);

@@ -1,0 +1,107 @@
+#include "io/output_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "io/stream_io.hpp"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The folder part of `path`, with its separator, or "" for a bare name.
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of(
+#ifdef _WIN32
+      "/\\:"
+#else
+      "/"
+#endif
+  );
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+#ifdef _WIN32
+
+// A new file beside the target, created here and so not anyone else's.
+int createTemporary(const std::string& path, std::string& temporary) {
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    temporary = folderOf(path) + ".cellconv-" + std::to_string(GetCurrentProcessId()) + "-" +
+                std::to_string(attempt) + ".tmp";
+    const int fd = _open(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                         _S_IREAD | _S_IWRITE);
+    if (fd >= 0 || errno != EEXIST) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+int closeFile(int fd) { return _close(fd); }
+
+int replace(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+    return 0;
+  }
+  return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+}
+
+#else
+
+int createTemporary(const std::string& path, std::string& temporary) {
+  temporary = folderOf(path) + ".cellconv-XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd >= 0) {
+    // mkstemp makes the file private; give it the mode a new file would get, or keep the
+    // target's if there is one.
+    struct stat target {};
+    mode_t mode = 0;
+    if (stat(path.c_str(), &target) == 0) {
+      mode = target.st_mode & 07777;
+    } else {
+      const mode_t mask = umask(0);
+      umask(mask);
+      mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
+  }
+  return fd;
+}
+
+int closeFile(int fd) { return close(fd); }
+
+int replace(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+#endif
+
+}  // namespace
+
+int writeFileWhole(const std::string& path, std::string_view bytes) {
+  std::string temporary;
+  const int fd = createTemporary(path, temporary);
+  if (fd < 0) {
+    return errno != 0 ? errno : EIO;
+  }
+  int error = writeAll(fd, bytes);
+  if (closeFile(fd) != 0 && error == 0) {
+    error = errno != 0 ? errno : EIO;
+  }
+  if (error == 0) {
+    error = replace(temporary, path);
+  }
+  if (error != 0) {
+    std::remove(temporary.c_str());
+  }
+  return error;
+}

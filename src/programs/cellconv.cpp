@@ -1,0 +1,77 @@
+// cellconv: converts a text screen between the cell values and DATA listing of cellpack and
+// the formats of text-art editors and BASIC (ANSI, BIN, XBin, BSAVE), and shows it in the
+// terminal or as a PNG picture.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "convert/arguments.hpp"
+#include "convert/conversion.hpp"
+#include "io/console.hpp"
+#include "io/filter_io.hpp"
+#include "io/output_file.hpp"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+constexpr const char* kHelp =
+    "Converts a 40 x 25 text screen from INPUT to OUTPUT; with no OUTPUT it is shown in the\r\n"
+    "terminal. A file's extension gives its format; '-' is standard input or output.\r\n"
+    "\r\n"
+    "formats: values (.csv), listing (.bas), bin (.bin), xbin (.xb, .xbin), ansi (.ans),\r\n"
+    "         bsave (.bsv), png (.png, output only), term (output only)\r\n"
+    "  --from FORMAT, --to FORMAT  the format of INPUT, of OUTPUT\r\n"
+    "  --at COLUMN,ROW  the 40 x 25 window of a larger picture, from its top-left cell\r\n"
+    "  --columns N      the width of a BIN, BSAVE or SAUCE-less ANSI picture\r\n"
+    "  --ice            attribute bit 7 is a bright background, not blink\r\n"
+    "  --line N         the listing's first line number (default 30000)\r\n"
+    "  -h, --help       this help; --version  the version\r\n";
+
+const char* nameForMessages(const std::string& path, const char* standardStream) {
+  return path == "-" ? standardStream : path.c_str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  useBinaryStreams();
+  Arguments arguments;
+  if (const std::string problem = parseArguments(argc, argv, arguments); !problem.empty()) {
+    report("cellconv: %s", problem.c_str());
+    report("%s", kUsage);
+    return kUsageError;
+  }
+  if (arguments.help || arguments.version) {
+    const std::string text = arguments.help ? std::string(kUsage) + "\r\n" + kHelp
+                                            : std::string("cellconv ") + CELLPACK_VERSION + "\r\n";
+    return deliverBytes(text, "cellconv: standard output: write error");
+  }
+
+  Screen screen;
+  if (const std::string problem =
+          readScreen(arguments.from, arguments.input, arguments.options, screen);
+      !problem.empty()) {
+    report("cellconv: %s: %s", nameForMessages(arguments.input, "standard input"),
+           problem.c_str());
+    return EXIT_FAILURE;
+  }
+  std::string bytes;
+  const char* outputName = arguments.output.empty()
+                               ? "standard output"
+                               : nameForMessages(arguments.output, "standard output");
+  if (const std::string problem = writeScreen(arguments.to, screen, arguments.options, bytes);
+      !problem.empty()) {
+    report("cellconv: %s: %s", outputName, problem.c_str());
+    return EXIT_FAILURE;
+  }
+  if (arguments.output.empty() || arguments.output == "-") {
+    const Utf8ColourConsole console;
+    return deliverBytes(bytes, "cellconv: standard output: write error");
+  }
+  if (const int error = writeFileWhole(arguments.output, bytes); error != 0) {
+    report("cellconv: %s: write error: %s", outputName, std::strerror(error));
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}
