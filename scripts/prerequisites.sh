@@ -2,9 +2,9 @@
 # Installs what building and testing cellpack needs, and only what is missing: the one list of
 # prerequisites, used by the README's Quick start and by CI.
 # usage: scripts/prerequisites.sh GROUP...
-#   build    compiler and build tools
+#   build    compiler and build tools, and libansilove and libgd, which draw cellconv's PNG
 #   test     GoogleTest, and what the integration tests run: Python, a BASIC interpreter,
-#            man and mandoc
+#            man and mandoc, and the ansilove renderer that checks cellconv's pictures
 #   checks   what CI runs besides: sanitizer and fuzzer runtimes, static analysers, the
 #            Windows cross compiler and wine, the packaging tools and lintian, debootstrap
 #   picture  what scripts/screenshot.sh needs to draw the sample in a real interpreter
@@ -13,8 +13,8 @@
 set -euo pipefail
 
 declare -A groups=(
-  [build]="g++ cmake ninja-build"
-  [test]="libgtest-dev python3 python3-pcbasic man-db mandoc"
+  [build]="g++ cmake ninja-build libansilove-dev libgd-dev"
+  [test]="libgtest-dev python3 python3-pcbasic man-db mandoc ansilove"
   [checks]="clang libclang-rt-dev clang-tidy cppcheck g++-mingw-w64-x86-64 wine wine64
             dpkg-dev lintian unzip debootstrap"
   [picture]="python3-pcbasic python3-sdl2 xvfb x11-apps imagemagick"

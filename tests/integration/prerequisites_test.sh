@@ -16,10 +16,10 @@ check() {  # check NAME EXPECTED ACTUAL
 }
 
 mkdir "$fake/bin"
-# Installed: g++ and ninja-build; everything else is missing.
+# Installed: everything of the build group but cmake.
 cat >"$fake/bin/dpkg-query" <<'STUB'
 #!/bin/bash
-case ${@: -1} in g++|ninja-build) printf installed ;; *) printf not-installed ;; esac
+case ${@: -1} in g++|ninja-build|libansilove-dev|libgd-dev) printf installed ;; *) printf not-installed ;; esac
 STUB
 cat >"$fake/bin/apt-get" <<'STUB'
 #!/bin/bash

@@ -1,0 +1,96 @@
+#include "convert/arguments.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+  std::string problem;
+  Arguments arguments;
+};
+
+Parsed parse(std::vector<const char*> words) {
+  words.insert(words.begin(), "cellconv");
+  Parsed parsed;
+  parsed.problem = parseArguments(static_cast<int>(words.size()), words.data(), parsed.arguments);
+  return parsed;
+}
+
+TEST(ArgumentsTest, DecidesFormatsFromExtensionsUnlessTold) {
+  const struct {
+    std::vector<const char*> words;
+    Format from;
+    Format to;
+    const char* output;
+  } cases[] = {
+      {{"title.ans", "TITLE.BAS"}, Format::kAnsi, Format::kListing, "TITLE.BAS"},
+      {{"GAME.Bas", "title.XB"}, Format::kListing, Format::kXbin, "title.XB"},
+      {{"a.xbin", "b.bsv"}, Format::kXbin, Format::kBsave, "b.bsv"},
+      {{"a.BIN", "b.png"}, Format::kBin, Format::kPng, "b.png"},
+      {{"screen.csv"}, Format::kValues, Format::kTerm, ""},
+      {{"--from", "bin", "-", "--to=values", "-"}, Format::kBin, Format::kValues, "-"},
+      {{"--from=ansi", "art.txt", "--to", "bsave", "out.dat"}, Format::kAnsi, Format::kBsave,
+       "out.dat"},
+      {{"--to", "bin", "screen.csv"}, Format::kValues, Format::kBin, ""},
+      {{"--", "-odd.csv"}, Format::kValues, Format::kTerm, ""},
+  };
+  for (const auto& c : cases) {
+    const Parsed parsed = parse(c.words);
+    EXPECT_EQ(parsed.problem, "") << c.words[0];
+    EXPECT_EQ(parsed.arguments.from, c.from) << c.words[0];
+    EXPECT_EQ(parsed.arguments.to, c.to) << c.words[0];
+    EXPECT_EQ(parsed.arguments.output, c.output) << c.words[0];
+  }
+}
+
+TEST(ArgumentsTest, ReadsTheOptionsValues) {
+  const Parsed parsed =
+      parse({"--at", "40,3", "--columns=160", "--ice", "--line", "1000", "big.ans", "a.bas"});
+  ASSERT_EQ(parsed.problem, "");
+  const ConversionOptions& options = parsed.arguments.options;
+  EXPECT_EQ(options.atColumn, 40U);
+  EXPECT_EQ(options.atRow, 3U);
+  EXPECT_EQ(options.columns, 160U);
+  EXPECT_TRUE(options.iceColors);
+  EXPECT_EQ(options.firstLineNumber, 1000);
+  EXPECT_TRUE(parse({"-h"}).arguments.help);
+  EXPECT_TRUE(parse({"x.ans", "--version"}).arguments.version);
+}
+
+TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
+  const struct {
+    std::vector<const char*> words;
+    const char* problem;
+  } cases[] = {
+      {{}, "no INPUT given"},
+      {{"a.csv", "b.bin", "c.ans"}, "more than an INPUT and an OUTPUT given"},
+      {{"-"}, "'-' has no extension to tell its format; give --from"},
+      {{"a.csv", "-"}, "'-' has no extension to tell its format; give --to"},
+      {{"a.txt"},
+       "'a.txt': unknown extension; give --from (values, listing, bin, xbin, ansi, bsave, png, "
+       "term)"},
+      {{"a.png", "b.bin"}, "png is for showing a screen; it cannot be read"},
+      {{"--from", "term", "a.txt"}, "term is for showing a screen; it cannot be read"},
+      {{"--to", "gif", "a.csv"},
+       "--to: unknown format 'gif' (values, listing, bin, xbin, ansi, bsave, png, term)"},
+      {{"--at", "40", "a.csv"}, "--at: '40' is not COLUMN,ROW (two numbers from 0)"},
+      {{"--at", "-1,0", "a.csv"}, "--at: '-1,0' is not COLUMN,ROW (two numbers from 0)"},
+      {{"--columns", "0", "a.bin"}, "--columns: '0' is not a width from 1 to 65535"},
+      {{"--line", "63020", "a.bas"},
+       "--line: '63020' is not a line number from 0 to 63019 (the listing's last line is 2510 "
+       "further, and BASIC stops at 65529)"},
+      {{"--line", "1e3", "a.bas"},
+       "--line: '1e3' is not a line number from 0 to 63019 (the listing's last line is 2510 "
+       "further, and BASIC stops at 65529)"},
+      {{"a.csv", "--columns"}, "--columns needs a value"},
+      {{"--colour", "a.csv"}, "unknown option '--colour'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse(c.words).problem, c.problem) << (c.words.empty() ? "" : c.words[0]);
+  }
+}
+
+}  // namespace

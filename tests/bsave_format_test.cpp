@@ -1,0 +1,68 @@
+#include "formats/bsave_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "picture_input.hpp"
+
+namespace {
+
+ReadOutcome readBsaveBytes(const std::string& bytes, ConversionOptions options = {}) {
+  return readPicture(bytes, options, [&options](const InputFile& input, Picture& picture) {
+    return readBsave(input, options, picture);
+  });
+}
+
+std::string header(unsigned length) {
+  return std::string("\xfd\x00\xb8\x00\x00", 5) + static_cast<char>(length & 0xFF) +
+         static_cast<char>(length >> 8);
+}
+
+TEST(BsaveFormatTest, WritesATextPageAsBasicSavesIt) {
+  Screen screen;
+  screen.cells.clear();
+  screen.cells.charPlane[0] = 'H';
+  screen.cells.attrPlane[0] = 0x4E;
+  screen.cells.charPlane[999] = 0xDB;
+  const std::string bsave = writeBsave(screen);
+  ASSERT_EQ(bsave.size(), 2008U);
+  EXPECT_EQ(bsave.substr(0, 7), std::string("\xfd\x00\xb8\x00\x00\xd0\x07", 7));
+  EXPECT_EQ(bsave.substr(7, 2), "H\x4e");
+  EXPECT_EQ(bsave[7 + 1998], '\xdb');
+  EXPECT_EQ(bsave[2007], '\x1a');
+}
+
+TEST(BsaveFormatTest, ReadsTheCellsTheHeaderGives) {
+  ConversionOptions eighty;
+  eighty.columns = 80;
+  eighty.atColumn = 0;
+  const std::string page = std::string(80, '.') + "ab" + std::string(1918, '.');
+  const struct {
+    const char* name;
+    std::string bytes;
+    ConversionOptions options;
+    const char* rowOne;
+    const char* problem;
+  } cases[] = {
+      {"a 40-column page", header(2000) + page + "\x1a", {}, "61/62", ""},
+      {"without the final Ctrl-Z", header(2000) + page, {}, "61/62", ""},
+      {"an odd length: the last byte is no cell", header(2001) + page + "x", {}, "61/62", ""},
+      {"80 columns", header(320) + std::string(160, '.') + "ab" + std::string(158, '.'), eighty,
+       "61/62", ""},
+      {"a length past the end", header(2000) + std::string(100, '.'), {}, "",
+       "the BSAVE header gives 2000 bytes, but only 100 follow it"},
+      {"not BSAVE", std::string("\x00\x00\xb8\x00\x00\xd0\x07", 7), {}, "",
+       "not a BSAVE file: it does not start with the byte FD"},
+      {"cut in its header", "\xfd\x00", {}, "", "not a BSAVE file: it does not start with the byte FD"},
+  };
+  for (const auto& c : cases) {
+    const ReadOutcome outcome = readBsaveBytes(c.bytes, c.options);
+    EXPECT_EQ(outcome.problem, c.problem) << c.name;
+    if (outcome.problem.empty()) {
+      EXPECT_EQ(cellAt(outcome.screen, 0, 1), c.rowOne) << c.name;
+    }
+  }
+}
+
+}  // namespace

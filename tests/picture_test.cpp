@@ -1,0 +1,78 @@
+#include "formats/picture.hpp"
+
+#include <gtest/gtest.h>
+
+#include "picture_input.hpp"
+
+namespace {
+
+ConversionOptions at(std::uint32_t column, std::uint32_t row) {
+  ConversionOptions options;
+  options.atColumn = column;
+  options.atRow = row;
+  return options;
+}
+
+TEST(PictureTest, KeepsTheChosenWindowAndBlanksWhatLiesBeyondThePicture) {
+  Picture picture(at(40, 1));
+  picture.extendTo(80, 2);
+  picture.put(39, 1, 'a', 0x1F);  // left of the window
+  picture.put(40, 1, 'b', 0x2E);  // its top-left cell
+  picture.put(79, 1, 'c', 0x4F);  // its top-right cell
+  picture.put(40, 0, 'd', 0x4F);  // above it
+  Screen screen;
+  EXPECT_EQ(picture.finish(screen), "");
+  EXPECT_EQ(cellAt(screen, 0, 0), "62/2E");
+  EXPECT_EQ(cellAt(screen, 39, 0), "63/4F");
+  EXPECT_EQ(cellAt(screen, 1, 0), "20/07");   // in the picture, never drawn
+  EXPECT_EQ(cellAt(screen, 0, 24), "20/07");  // below the picture
+}
+
+TEST(PictureTest, RefusesToCutAwayWhatIsVisibleUnlessAWindowIsChosen) {
+  const std::string tooLarge =
+      "the picture is 80 x 30 cells, larger than the 40 x 25 screen; choose the part to take "
+      "with --at COLUMN,ROW";
+  const struct {
+    const char* name;
+    std::uint8_t character;
+    std::uint8_t attribute;
+    bool ice;
+    bool refused;
+  } cases[] = {
+      {"a letter", 'x', 0x07, false, true},
+      {"a space on blue", ' ', 0x17, false, true},
+      {"a space on black", ' ', 0x07, false, false},
+      {"NUL and 255 on black", 0xFF, 0x0F, false, false},
+      {"a blinking space on black", ' ', 0x87, false, false},
+      {"a space on bright black (iCE)", ' ', 0x87, true, true},
+  };
+  for (const auto& c : cases) {
+    ConversionOptions options;
+    options.iceColors = c.ice;
+    Picture picture(options);
+    picture.extendTo(80, 30);
+    picture.put(0, 0, 'k', 0x07);
+    picture.put(79, 29, c.character, c.attribute);
+    Screen screen;
+    EXPECT_EQ(picture.finish(screen), c.refused ? tooLarge : "") << c.name;
+
+    Picture chosen(at(0, 0));
+    chosen.extendTo(80, 30);
+    chosen.put(79, 29, c.character, c.attribute);
+    EXPECT_EQ(chosen.finish(screen), "") << c.name << " with --at";
+  }
+}
+
+TEST(PictureTest, ClearingForgetsWhatWasDrawn) {
+  Picture picture(ConversionOptions{});
+  picture.put(50, 30, 'x', 0x07);
+  picture.put(0, 0, 'y', 0x07);
+  picture.clear();
+  picture.put(1, 0, 'z', 0x1E);
+  Screen screen;
+  EXPECT_EQ(picture.finish(screen), "");
+  EXPECT_EQ(cellAt(screen, 0, 0), "20/07");
+  EXPECT_EQ(cellAt(screen, 1, 0), "7A/1E");
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "formats/term_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+Screen blankScreen() {
+  Screen screen;
+  screen.cells.charPlane.fill(' ');
+  screen.cells.attrPlane.fill(0x07);
+  return screen;
+}
+
+std::string line(const std::string& text, int index) {
+  std::size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    start = text.find('\n', start) + 1;
+  }
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+TEST(TermFormatTest, DrawsTwentyFiveColouredLinesOfVgaGlyphs) {
+  Screen screen = blankScreen();
+  const std::uint8_t first[] = {0x01, 0x03, 0x7F, 0xC9, 0xDB, 0x00, 0xFF, 'A'};
+  for (std::size_t i = 0; i < 8; ++i) {
+    screen.cells.charPlane[i] = first[i];
+  }
+  screen.cells.attrPlane.fill(0x1E);  // yellow on blue
+  const std::string text = writeTerm(screen);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+  EXPECT_EQ(line(text, 0), "\x1b[38;2;255;255;85;48;2;0;0;170m☺♥⌂╔█  A" + std::string(32, ' ') +
+                               "\x1b[0m");
+  EXPECT_EQ(line(text, 24), "\x1b[38;2;255;255;85;48;2;0;0;170m" + std::string(40, ' ') + "\x1b[0m");
+}
+
+TEST(TermFormatTest, ShowsBitSevenAsABrightBackgroundOnlyWithIceColours) {
+  Screen screen = blankScreen();
+  screen.cells.attrPlane[0] = 0xC7;  // light grey on red, bit 7 set
+  const std::string blinking = line(writeTerm(screen), 0);
+  screen.iceColors = true;
+  const std::string bright = line(writeTerm(screen), 0);
+  const std::string red = "\x1b[38;2;170;170;170;48;2;170;0;0m ";
+  const std::string lightRed = "\x1b[38;2;170;170;170;48;2;255;85;85m ";
+  const std::string black = "\x1b[38;2;170;170;170;48;2;0;0;0m ";
+  EXPECT_EQ(blinking.substr(0, red.size()), red);
+  EXPECT_EQ(bright.substr(0, lightRed.size()), lightRed);
+  // The colours change at the second cell, and only there.
+  EXPECT_EQ(bright, lightRed + black + std::string(38, ' ') + "\x1b[0m");
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "formats/xbin_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "picture_input.hpp"
+
+namespace {
+
+std::string header(unsigned width, unsigned height, unsigned fontHeight, unsigned flags) {
+  std::string bytes = "XBIN\x1a";
+  for (const unsigned value : {width, height}) {
+    bytes += static_cast<char>(value & 0xFF);
+    bytes += static_cast<char>(value >> 8);
+  }
+  bytes += static_cast<char>(fontHeight);
+  bytes += static_cast<char>(flags);
+  return bytes;
+}
+
+ReadOutcome readXbinBytes(const std::string& bytes, ConversionOptions options = {}) {
+  return readPicture(bytes, options,
+                     [](const InputFile& input, Picture& picture) { return readXbin(input, picture); });
+}
+
+TEST(XbinFormatTest, ReadsAllFourKindsOfRunsPastPaletteAndFont) {
+  // 4 x 2 cells, compressed, with a palette and a one-line font to skip, iCE colours on.
+  const std::string runs =
+      "\x01" "A\x1f" "B\x2f"  // two cells as they are
+      "\x41" "C\x31\x32"      // one character, two attributes
+      "\x81" "\x4f" "DE"      // one attribute, two characters
+      "\xc1" "F\x5f";         // both repeated twice
+  const std::string file =
+      header(4, 2, 1, 1 | 2 | 4 | 8) + std::string(48, '\x3f') + std::string(256, '\xff') + runs;
+  const ReadOutcome outcome = readXbinBytes(file);
+  ASSERT_EQ(outcome.problem, "");
+  const char* expected[2][4] = {{"41/1F", "42/2F", "43/31", "43/32"},
+                                {"44/4F", "45/4F", "46/5F", "46/5F"}};
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      EXPECT_EQ(cellAt(outcome.screen, column, row), expected[row][column]) << column << "," << row;
+    }
+  }
+  EXPECT_EQ(cellAt(outcome.screen, 4, 0), "20/07");  // beyond the picture
+  EXPECT_TRUE(outcome.screen.iceColors);
+}
+
+TEST(XbinFormatTest, RunsMayCrossRowEndsAndStopAtTheLastCell) {
+  // One run of both bytes, 64 cells long, for a picture of 3 x 2: the rest is left over.
+  const ReadOutcome outcome = readXbinBytes(header(3, 2, 16, 4) + "\xff" "x\x07");
+  ASSERT_EQ(outcome.problem, "");
+  EXPECT_EQ(cellAt(outcome.screen, 2, 1), "78/07");
+  EXPECT_EQ(cellAt(outcome.screen, 3, 0), "20/07");
+  EXPECT_FALSE(outcome.screen.iceColors);
+}
+
+TEST(XbinFormatTest, RefusesHeadersThatLieAndFilesCutShort) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+  } cases[] = {
+      {"not XBin", "XBIM\x1a" + std::string(20, '\0'),
+       "not an XBin file: it does not start with the XBin header"},
+      {"cut in its header", "XBIN\x1a\x28", "not an XBin file: it does not start with the XBin header"},
+      {"no cells", header(0, 25, 16, 0), "the XBin header gives the picture no cells"},
+      {"65535 x 65535 claimed", header(65535, 65535, 16, 0) + "a\x07" "b\x07",
+       "the XBin file ends after 2 of its 65535 x 65535 cells"},
+      {"a compressed run cut short", header(4, 1, 16, 4) + "\x03" "a\x07" "b",
+       "the XBin file ends after 1 of its 4 x 1 cells"},
+      {"a font larger than the file", header(40, 25, 255, 2 | 16) + std::string(100, 'f'),
+       "the XBin file ends after 0 of its 40 x 25 cells"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(readXbinBytes(c.bytes).problem, c.problem) << c.name;
+  }
+}
+
+TEST(XbinFormatTest, WritesAFortyByTwentyFivePictureThatReadsBack) {
+  Screen screen;
+  for (std::size_t cell = 0; cell < kCellCount; ++cell) {
+    screen.cells.charPlane[cell] = static_cast<std::uint8_t>(cell * 7);
+    screen.cells.attrPlane[cell] = static_cast<std::uint8_t>(cell * 13);
+  }
+  screen.iceColors = true;
+  const std::string xbin = writeXbin(screen);
+  EXPECT_EQ(xbin.substr(0, 11), header(40, 25, 16, 8));
+  EXPECT_EQ(xbin.size(), 11U + 2000);
+  const ReadOutcome back = readXbinBytes(xbin);
+  EXPECT_EQ(back.problem, "");
+  EXPECT_EQ(back.screen.cells.charPlane, screen.cells.charPlane);
+  EXPECT_EQ(back.screen.cells.attrPlane, screen.cells.attrPlane);
+  EXPECT_TRUE(back.screen.iceColors);
+}
+
+}  // namespace
