@@ -236,3 +236,7 @@ RunResult runCellpack(const std::string& input, const RunOptions& options) {
 RunResult runCellunpack(const std::string& input, const RunOptions& options) {
   return run(CELLUNPACK_EXE, input, options);
 }
+
+RunResult runCellconv(const std::string& input, const RunOptions& options) {
+  return run(CELLCONV_EXE, input, options);
+}

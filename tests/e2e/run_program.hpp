@@ -1,4 +1,4 @@
-// Runs a built program (cellpack or cellunpack, natively or under wine) as a child process,
+// Runs a built program (cellpack, cellunpack or cellconv, natively or under wine) as a child process,
 // feeding its standard input through a pipe and collecting standard output and standard error
 // through pipes.
 #pragma once
@@ -35,6 +35,7 @@ struct RunResult {
 
 RunResult runCellpack(const std::string& input, const RunOptions& options = {});
 RunResult runCellunpack(const std::string& input, const RunOptions& options = {});
+RunResult runCellconv(const std::string& input, const RunOptions& options = {});
 
 // True when the programs under test are Windows executables run under wine: the POSIX-only
 // cases (signals, non-blocking streams, preloaded libraries) do not apply to them.

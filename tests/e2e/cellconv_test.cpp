@@ -1,0 +1,195 @@
+// cellconv end to end: arguments, files and standard streams, messages and exit statuses, and
+// round trips through every format that can be read back.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "run_program.hpp"
+#include "test_input.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentOf(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void write(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The values of a screen with every character but the five an ANSI reader takes as controls,
+// and every attribute.
+std::string everyCellValues() {
+  std::map<int, std::string> given;
+  for (int cell = 0; cell < 1000; ++cell) {
+    int character = cell % 256;
+    if (character == 9 || character == 10 || character == 13 || character == 26 ||
+        character == 27) {
+      character = 250;
+    }
+    const int attribute = (cell * 7 + 3) % 256;
+    given[cell] = std::to_string(character);
+    given[1000 + cell] = std::to_string(attribute >> 4);
+    given[2000 + cell] = std::to_string(attribute & 15);
+  }
+  return commaSeparated(given, 3000, "\r\n");
+}
+
+class CellconvTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(testing::TempDir()) / ("cellconv-e2e-" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  [[nodiscard]] std::string path(const std::string& name) const { return (folder_ / name).string(); }
+  fs::path folder_;
+};
+
+TEST_F(CellconvTest, RoundTripsEveryFormatThatCanBeReadBack) {
+  const std::string values = everyCellValues();
+  write(path("start.csv"), values);
+  for (const char* name : {"screen.bas", "screen.bin", "screen.xb", "screen.ANS", "screen.bsv"}) {
+    const RunResult there = runCellconv("", {.args = {path("start.csv"), path(name)}});
+    EXPECT_EQ(there.err, "") << name;
+    EXPECT_EQ(there.exitStatus, 0) << name;
+    EXPECT_EQ(there.out, "") << name;
+    const RunResult back = runCellconv("", {.args = {path(name), path("back.csv")}});
+    EXPECT_EQ(back.err, "") << name;
+    // As cellunpack writes them: the same values, and a line end after the last.
+    EXPECT_TRUE(contentOf(path("back.csv")) == values + "\r\n") << name;
+  }
+  // The listing is what cellpack makes of the same values.
+  EXPECT_TRUE(contentOf(path("screen.bas")) == runCellpack(values).out);
+}
+
+TEST_F(CellconvTest, UsesStandardStreamsForADash) {
+  const std::string values = commaSeparated({{0, "201"}, {1000, "1"}, {2000, "15"}});
+  const RunResult bin = runCellconv(values, {.args = {"--from", "values", "--to=bin", "-", "-"}});
+  EXPECT_EQ(bin.exitStatus, 0);
+  EXPECT_EQ(bin.out.substr(0, 4), std::string("\xc9\x1f\x00\x00", 4));
+  EXPECT_EQ(bin.out.size(), 2000U + 129);
+  const RunResult back = runCellconv(bin.out, {.args = {"--from=bin", "--to=values", "-", "-"}});
+  EXPECT_EQ(back.out.substr(0, 4), "201,");
+}
+
+TEST_F(CellconvTest, ShowsTheScreenInTheTerminalWithoutAnOutput) {
+  write(path("a.csv"), commaSeparated({{0, "65"}, {1000, "1"}, {2000, "14"}}));
+  const RunResult run = runCellconv("", {.args = {path("a.csv")}});
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string first = "\x1b[38;2;255;255;85;48;2;0;0;170mA";
+  EXPECT_EQ(run.out.substr(0, first.size()), first);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 25);
+}
+
+TEST_F(CellconvTest, NumbersTheListingFromTheLineGiven) {
+  write(path("a.csv"), commaSeparated({}));
+  const RunResult run =
+      runCellconv("", {.args = {"--line", "1000", path("a.csv"), "--to", "listing", "-"}});
+  EXPECT_EQ(run.out.substr(0, 14), "1000 ' chars\r\n");
+  write(path("a.bas"), run.out);
+  EXPECT_EQ(runCellconv("", {.args = {"--line=1000", path("a.bas"), path("b.csv")}}).exitStatus, 0);
+  EXPECT_EQ(runCellconv("", {.args = {path("a.bas"), path("c.csv")}}).err,
+            "cellconv: " + path("a.bas") + ": line 30010: DATA line missing\r\n");
+}
+
+TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
+  write(path("short.csv"), commaSeparated({}, 2000));
+  write(path("wide.ans"), std::string(60, 'x'));
+  write(path("target.bin"), "old");
+  const struct {
+    const char* name;
+    std::string input;
+    const char* output;
+    std::string message;
+  } cases[] = {
+      {"too few values", path("short.csv"), "target.bin",
+       "1999 commas, where the 3000 values need 2999"},
+      {"a picture too wide", path("wide.ans"), "target.bin",
+       "the picture is 80 x 1 cells, larger than the 40 x 25 screen; choose the part to take "
+       "with --at COLUMN,ROW"},
+      {"a missing file", path("missing.csv"), "target.bin", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = runCellconv("", {.args = {c.input, path(c.output)}});
+    EXPECT_EQ(run.err, "cellconv: " + c.input + ": " + c.message + "\r\n") << c.name;
+    EXPECT_EQ(run.exitStatus, 1) << c.name;
+    EXPECT_EQ(contentOf(path("target.bin")), "old") << c.name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 3) << "no file was left behind";
+}
+
+TEST_F(CellconvTest, SaysWhenALineBreakStandsForAComma) {
+  write(path("joined.csv"), commaSeparated({{5, "1\n2"}}, 2999));
+  const RunResult run = runCellconv("", {.args = {path("joined.csv"), path("a.bin")}});
+  EXPECT_EQ(run.err, "cellconv: " + path("joined.csv") +
+                         ": 2998 commas, where the 3000 values need 2999; a line break does not "
+                         "separate values, so end every line but the last with a comma\r\n");
+}
+
+TEST_F(CellconvTest, RefusesAnsiForAControlCharacterAndNamesTheCell) {
+  write(path("a.csv"), commaSeparated({{41, "27"}}));
+  const RunResult run = runCellconv("", {.args = {path("a.csv"), path("a.ans")}});
+  EXPECT_EQ(run.err, "cellconv: " + path("a.ans") +
+                         ": cell 41 (column 2, row 2) holds character 27, which an ANSI reader "
+                         "takes as a control; write .bin or .xb instead\r\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_FALSE(fs::exists(path("a.ans")));
+}
+
+TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
+  const std::string usage =
+      "usage: cellconv [--from FORMAT] [--to FORMAT] [--at COLUMN,ROW] [--columns N] [--ice] "
+      "[--line N] INPUT [OUTPUT]\r\n";
+  const RunResult none = runCellconv("", {});
+  EXPECT_EQ(none.err, "cellconv: no INPUT given\r\n" + usage);
+  EXPECT_EQ(none.exitStatus, 2);
+  const RunResult unknown = runCellconv("", {.args = {"a.gif", "b.bin"}});
+  EXPECT_EQ(unknown.exitStatus, 2);
+  const RunResult help = runCellconv("", {.args = {"--help"}});
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_EQ(help.out.substr(0, usage.size()), usage);
+  EXPECT_EQ(help.err, "");
+  const RunResult version = runCellconv("", {.args = {"--version"}});
+  EXPECT_EQ(version.out.substr(0, 9), "cellconv ");
+  EXPECT_EQ(version.exitStatus, 0);
+}
+
+TEST_F(CellconvTest, ReportsAFailedWriteOnStandardOutput) {
+  write(path("a.csv"), commaSeparated({}));
+  const RunResult run =
+      runCellconv("", {.args = {path("a.csv")}, .stdoutPath = "/dev/full"});
+  EXPECT_EQ(run.err, "cellconv: standard output: write error: No space left on device\r\n");
+  EXPECT_EQ(run.exitStatus, 1);
+}
+
+TEST_F(CellconvTest, DrawsAPngOrSaysWhyNot) {
+  write(path("a.csv"), commaSeparated({}));
+  const RunResult run = runCellconv("", {.args = {path("a.csv"), path("a.png")}});
+  if (underWine()) {
+    EXPECT_EQ(run.err, "cellconv: " + path("a.png") +
+                           ": this build cannot write PNG: it has no libansilove (the Windows "
+                           "build has none)\r\n");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_FALSE(fs::exists(path("a.png")));
+    return;
+  }
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string png = contentOf(path("a.png"));
+  ASSERT_GT(png.size(), 24U);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\xd0\0\0\x01\x90", 8));  // 720 x 400
+}
+
+}  // namespace
