@@ -7,9 +7,11 @@ on its text screen with the image the input's values must give by the packing ru
 here from the values themselves. Then cellunpack takes the values back out of the saved
 program, and cellpack must pack them into the very same listing. Last, examples/readscreen.bas,
 the core of a loader of one's own, is merged into a program with DATA lines of its own and
-must read the same cells.
+must read the same cells. And the BSAVE form: cellconv writes the values as a BSAVE file, which
+examples/bload.bas BLOADs into video memory, where the same cells must be; and a text page that
+the interpreter itself BSAVEd reads back in cellconv as the bytes the program put there.
 
-usage: basic_loader_test.py CELLPACK CELLUNPACK SOURCE_DIR
+usage: basic_loader_test.py CELLPACK CELLUNPACK CELLCONV SOURCE_DIR
 Exit status 77 (skipped) when pcbasic is missing, unless CELLPACK_REQUIRE_BASIC=1.
 """
 import os
@@ -119,6 +121,54 @@ def run_own_loader(listing, reader, workdir):
     return list(zip(numbers[0::2], numbers[1::2])), None
 
 
+def run_bload(cellconv, data, bload, workdir):
+    """The cells that examples/bload.bas finds on the screen after BLOADing cellconv's file."""
+    for name in ("CELLS.TXT", "SCREEN.BSV"):
+        if os.path.exists(os.path.join(workdir, name)):
+            os.remove(os.path.join(workdir, name))
+    converted = subprocess.run([cellconv, "--from", "values", "-", os.path.join(workdir, "SCREEN.BSV")],
+                               input=data, capture_output=True, check=False)
+    if converted.returncode != 0:
+        return None, f"cellconv failed: {converted.returncode} {converted.stderr!r}"
+    shutil.copy(bload, os.path.join(workdir, "BLOAD.BAS"))
+    basic = subprocess.run(
+        ["pcbasic", "--interface=none", "--quit=True", "--keys= ", '--exec=RUN "BLOAD.BAS"'],
+        cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
+    path = os.path.join(workdir, "CELLS.TXT")
+    if not os.path.exists(path):
+        return None, f"no CELLS.TXT; pcbasic said: {basic.stdout!r} {basic.stderr!r}"
+    with open(path, "rb") as cells_file:
+        numbers = [int(n) for n in cells_file.read().split(b"\x1a")[0].split()]
+    return list(zip(numbers[0::2], numbers[1::2])), None
+
+
+# Fills the 40-column text page with bytes of a known pattern and BSAVEs it.
+BSAVING_PROGRAM = b"""10 SCREEN 0: WIDTH 40: DEF SEG = &HB800
+20 FOR I = 0 TO 1999: POKE I, (I * 7 + 3) AND 255: NEXT I
+30 BSAVE "SAVED.BSV", 0, 2000
+40 DEF SEG: END
+""".replace(b"\n", b"\r\n")
+
+
+def read_basic_bsave(cellconv, workdir):
+    """None when cellconv reads the page BASIC saved as the bytes it POKEd, else the error."""
+    with open(os.path.join(workdir, "SAVE.BAS"), "wb") as out:
+        out.write(BSAVING_PROGRAM)
+    basic = subprocess.run(
+        ["pcbasic", "--interface=none", "--quit=True", '--exec=RUN "SAVE.BAS"'],
+        cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
+    saved = os.path.join(workdir, "SAVED.BSV")
+    if not os.path.exists(saved):
+        return f"no SAVED.BSV; pcbasic said: {basic.stdout!r} {basic.stderr!r}"
+    values = subprocess.run([cellconv, "--to", "values", saved, "-"], capture_output=True, check=False)
+    if values.returncode != 0:
+        return f"cellconv failed: {values.returncode} {values.stderr!r}"
+    read = [int(v) for v in values.stdout.replace(b"\r\n", b"").split(b",")]
+    pattern = [(i * 7 + 3) & 0xFF for i in range(2000)]
+    expected = pattern[0::2] + [a >> 4 for a in pattern[1::2]] + [a & 15 for a in pattern[1::2]]
+    return None if read == expected else "the values differ from the bytes BASIC saved"
+
+
 def repack(cellpack, cellunpack, program):
     """cellpack's listing of the values cellunpack takes out of a saved program."""
     values = subprocess.run([cellunpack], input=program, capture_output=True, check=False)
@@ -128,7 +178,7 @@ def repack(cellpack, cellunpack, program):
 
 
 def main():
-    cellpack, cellunpack, source_dir = sys.argv[1:4]
+    cellpack, cellunpack, cellconv, source_dir = sys.argv[1:5]
     if shutil.which("pcbasic") is None:
         if os.environ.get("CELLPACK_REQUIRE_BASIC") == "1":
             print("FAIL: pcbasic is missing and CELLPACK_REQUIRE_BASIC=1 (apt-get install python3-pcbasic)")
@@ -137,6 +187,7 @@ def main():
         return SKIPPED
     loader = os.path.join(source_dir, "examples", "loader.bas")
     reader = os.path.join(source_dir, "examples", "readscreen.bas")
+    bload = os.path.join(source_dir, "examples", "bload.bas")
     with open(os.path.join(source_dir, "examples", "screen.csv"), "rb") as sample:
         inputs = {"examples/screen.csv": sample.read(), "wide-range values": wide_range_input()}
     failures = 0
@@ -159,8 +210,15 @@ def main():
                 own, error = run_own_loader(listing, reader, workdir)
                 if error is None and own != expected:
                     error = "examples/readscreen.bas, in a program with DATA of its own, reads other cells"
+            if error is None:
+                loaded, error = run_bload(cellconv, data, bload, workdir)
+                if error is None and loaded != expected:
+                    error = "examples/bload.bas finds other cells on the screen after BLOAD"
             print(f"{'ok' if error is None else 'FAIL'}: {name}" + (f": {error}" if error else ""))
             failures += error is not None
+        error = read_basic_bsave(cellconv, workdir)
+        print(f"{'ok' if error is None else 'FAIL'}: a page BSAVEd by BASIC" + (f": {error}" if error else ""))
+        failures += error is not None
     return 1 if failures else 0
 
 
