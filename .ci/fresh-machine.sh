@@ -54,5 +54,5 @@ unshare -m bash -c '
   mount -t proc proc "$1/proc"
   mount --rbind /dev "$1/dev"
   exec chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    CELLPACK_REQUIRE_BASIC=1 CELLPACK_REQUIRE_MANDOC=1 bash -c "$2"
+    CELLPACK_REQUIRE_BASIC=1 CELLPACK_REQUIRE_MANDOC=1 CELLPACK_REQUIRE_ANSILOVE=1 bash -c "$2"
 ' fresh "$root" "$script"

@@ -1,7 +1,7 @@
 # What an installation holds, and the packages made of it: a Debian package on Linux, a zip
 # for Windows.
 include(GNUInstallDirs)
-set(pages man/cellpack.1 man/cellunpack.1)
+set(pages man/cellpack.1 man/cellunpack.1 man/cellconv.1)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -13,7 +13,7 @@ set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   # A flat folder: the programs, their manuals as web pages, the documents and the examples.
-  install(TARGETS cellpack cellunpack RUNTIME DESTINATION .)
+  install(TARGETS cellpack cellunpack cellconv RUNTIME DESTINATION .)
   find_program(MANDOC mandoc REQUIRED)
   foreach(page IN LISTS pages)
     get_filename_component(name ${page} NAME_WE)
@@ -34,7 +34,7 @@ if(WIN32)
 elseif(CELLPACK_DEBIAN_LAYOUT)
   # As Debian policy lays a package out: pages and changelog compressed reproducibly, the
   # copyright in machine-readable form, the examples with the documentation.
-  install(TARGETS cellpack cellunpack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS cellpack cellunpack cellconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/cellpack)
   set(CELLPACK_MAINTAINER "cellpack authors <maintainers@cellpack.example>"
     CACHE STRING "Maintainer field of the Debian package")
@@ -65,7 +65,7 @@ elseif(CELLPACK_DEBIAN_LAYOUT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CELLPACK_MAINTAINER}")
   file(READ packaging/debian/description CPACK_PACKAGE_DESCRIPTION)
 else()
-  install(TARGETS cellpack cellunpack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS cellpack cellunpack cellconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 

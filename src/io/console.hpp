@@ -11,7 +11,9 @@ class Utf8ColourConsole {
   ~Utf8ColourConsole();
 
  private:
+#ifdef _WIN32
   bool switched_ = false;
   unsigned long oldMode_ = 0;
   unsigned oldCodePage_ = 0;
+#endif
 };

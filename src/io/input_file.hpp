@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/stream_io.hpp"
+
 class InputFile {
  public:
   InputFile() = default;
@@ -58,5 +60,5 @@ class ByteRange {
   std::uint64_t next_;
   std::uint64_t end_;
   int error_ = 0;
-  std::array<char, 16384> block_{};
+  std::array<char, CELLPACK_READ_BLOCK_SIZE> block_{};
 };

@@ -7,6 +7,12 @@
 #include <cstdio>
 #include <string_view>
 
+// Bytes taken from an input per read at most. The fuzz build makes it small, so that fields,
+// lines and cells are split across reads.
+#ifndef CELLPACK_READ_BLOCK_SIZE
+#define CELLPACK_READ_BLOCK_SIZE 16384
+#endif
+
 enum class Direction { kReading, kWriting };
 
 // The file descriptor under a standard stream.

@@ -10,9 +10,7 @@
 #include <cstdio>
 #include <string_view>
 
-#ifndef CELLPACK_READ_BLOCK_SIZE
-#define CELLPACK_READ_BLOCK_SIZE 16384
-#endif
+#include "io/stream_io.hpp"
 
 // Ctrl-Z: the end-of-text mark that older editors and interpreters append to a file.
 inline constexpr char kEndOfText = 26;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# cmake --install puts both tools and their pages under a prefix, and the installed tools work.
+# cmake --install puts the tools and their pages under a prefix, and the installed tools work.
 # usage: install_test.sh BUILD_DIR SAMPLE
 set -euo pipefail
 build=$1
@@ -8,7 +8,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for tool in cellpack cellunpack; do
+for tool in cellpack cellunpack cellconv; do
   [[ -x $prefix/bin/$tool ]] || { echo "FAIL: no bin/$tool"; exit 1; }
   [[ -f $prefix/share/man/man1/$tool.1 ]] || { echo "FAIL: no share/man/man1/$tool.1"; exit 1; }
 done
@@ -21,4 +21,7 @@ status=0
 [[ $(head -n 1 "$prefix/listing") == $'30000 \' chars\r' ]] || { echo "FAIL: first line"; exit 1; }
 "$prefix/bin/cellunpack" <"$prefix/listing" | "$prefix/bin/cellpack" 2>/dev/null | cmp -s - "$prefix/listing" ||
   { echo "FAIL: the installed tools do not round-trip the sample's listing"; exit 1; }
-echo "ok: installed under a prefix, ran on the sample and round-tripped its listing"
+"$prefix/bin/cellconv" "$sample" "$prefix/screen.ans" && "$prefix/bin/cellconv" "$prefix/screen.ans" "$prefix/back.csv" ||
+  { echo "FAIL: the installed cellconv does not convert the sample"; exit 1; }
+cmp -s "$prefix/back.csv" "$sample" || { echo "FAIL: the sample through ANSI is not the sample"; exit 1; }
+echo "ok: installed under a prefix, ran on the sample and round-tripped its listing and its ANSI"

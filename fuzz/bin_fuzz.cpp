@@ -1,0 +1,42 @@
+// libFuzzer target for cellconv's BIN reader: whatever the bytes, it gives the window that a
+// plain reading of the whole file gives, or refuses exactly where that reading does; and what
+// it accepts, written as BIN, reads back the same.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "screen_model.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  const ConversionOptions options = optionsFrom(bytes);
+  const auto [problem, screen] = readThroughCellconv(Format::kBin, bytes, options);
+
+  const ModelSauce sauce = modelSauce(bytes);
+  std::size_t end = sauce.pictureEnd;
+  std::uint64_t width = 0;
+  ModelPicture model;
+  if (sauce.present && sauce.dataType == 5) {
+    width = 2U * sauce.fileType;
+    model.ice = sauce.ice;
+  } else {
+    if (!sauce.present && end % 2 == 1 && bytes[end - 1] == '\x1a') {
+      --end;
+    }
+    width = options.columns.value_or(end == 2000 ? 40 : 80);
+  }
+  std::optional<Screen> expected;
+  if (width != 0 && end % 2 == 0) {
+    for (std::size_t cell = 0; cell < end / 2; ++cell) {
+      model.put(cell % width, cell / width, static_cast<std::uint8_t>(bytes[2 * cell]),
+                static_cast<std::uint8_t>(bytes[2 * cell + 1]));
+    }
+    expected = model.finish(options);
+  }
+  require(problem.empty() == expected.has_value(), "the reader refuses what the model refuses");
+  if (expected) {
+    require(sameScreen(*expected, screen), "the reader agrees with the model");
+    requireRoundTrip(Format::kBin, screen);
+  }
+  return 0;
+}

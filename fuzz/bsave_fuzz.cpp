@@ -1,0 +1,30 @@
+// libFuzzer target for cellconv's BSAVE reader, held to a plain reading of the whole file; what
+// it accepts, written as BSAVE, reads back the same.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "screen_model.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  const ConversionOptions options = optionsFrom(bytes);
+  const auto [problem, screen] = readThroughCellconv(Format::kBsave, bytes, options);
+
+  std::optional<Screen> expected;
+  if (bytes.size() >= 7 && bytes[0] == '\xfd' && 7 + littleEndian(bytes, 5, 2) <= bytes.size()) {
+    const std::uint64_t width = options.columns.value_or(40);
+    ModelPicture model;
+    for (std::size_t cell = 0; cell < littleEndian(bytes, 5, 2) / 2; ++cell) {
+      model.put(cell % width, cell / width, static_cast<std::uint8_t>(bytes[7 + 2 * cell]),
+                static_cast<std::uint8_t>(bytes[8 + 2 * cell]));
+    }
+    expected = model.finish(options);
+  }
+  require(problem.empty() == expected.has_value(), "the reader refuses what the model refuses");
+  if (expected) {
+    require(sameScreen(*expected, screen), "the reader agrees with the model");
+    requireRoundTrip(Format::kBsave, screen);
+  }
+  return 0;
+}

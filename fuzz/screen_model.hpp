@@ -1,0 +1,172 @@
+// The plain second reading that the format fuzz targets hold cellconv's readers to: the whole
+// picture kept in a map, cut to its window at the end, with the same rules for what may not be
+// cut away. Slow and simple on purpose; the fuzzer's inputs are small.
+#pragma once
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "convert/conversion.hpp"
+#include "formats/screen.hpp"
+#include "require.hpp"
+
+struct ModelPicture {
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<std::uint8_t, std::uint8_t>> cells;
+  // Where something was ever drawn that shows: a cell drawn over later still counts, since the
+  // reader keeps only its window and so cannot know what became of the rest.
+  std::map<std::pair<std::uint64_t, std::uint64_t>, bool> shown;  // true: only with iCE colours
+  std::uint64_t columns = 0;
+  std::uint64_t rows = 0;
+  bool ice = false;
+
+  void put(std::uint64_t column, std::uint64_t row, std::uint8_t character, std::uint8_t attribute) {
+    cells[{column, row}] = {character, attribute};
+    columns = std::max(columns, column + 1);
+    rows = std::max(rows, row + 1);
+    const bool blank = character == 0 || character == ' ' || character == 0xFF;
+    if (!blank || (attribute & 0x70U) != 0) {
+      shown[{column, row}] = false;
+    } else if ((attribute & 0x80U) != 0 && shown.count({column, row}) == 0) {
+      shown[{column, row}] = true;
+    }
+  }
+
+  void clear() {
+    cells.clear();
+    shown.clear();
+    rows = 0;
+  }
+
+  // The screen, or nothing when something visible would be cut away without --at.
+  [[nodiscard]] std::optional<Screen> finish(const ConversionOptions& options) const {
+    const bool chosen = options.atColumn.has_value();
+    const std::uint64_t left = options.atColumn.value_or(0);
+    const std::uint64_t top = chosen ? options.atRow : 0;
+    Screen screen;
+    screen.cells.charPlane.fill(' ');
+    screen.cells.attrPlane.fill(7);
+    screen.iceColors = ice || options.iceColors;
+    const auto inWindow = [&](std::uint64_t column, std::uint64_t row) {
+      return column >= left && column < left + 40 && row >= top && row < top + 25;
+    };
+    for (const auto& [where, cell] : cells) {
+      if (inWindow(where.first, where.second)) {
+        const auto at = static_cast<std::size_t>((where.second - top) * 40 + (where.first - left));
+        screen.cells.charPlane[at] = cell.first;
+        screen.cells.attrPlane[at] = cell.second;
+      }
+    }
+    for (const auto& [where, onlyWithIce] : shown) {
+      if (!chosen && !inWindow(where.first, where.second) && (!onlyWithIce || screen.iceColors)) {
+        return std::nullopt;
+      }
+    }
+    return screen;
+  }
+};
+
+// Options taken from the fuzzer's first two bytes, which are then dropped: a width or none, a
+// window or none, iCE colours or not.
+inline ConversionOptions optionsFrom(std::string& bytes) {
+  ConversionOptions options;
+  if (bytes.size() < 2) {
+    return options;
+  }
+  const auto choice = static_cast<std::uint8_t>(bytes[0]);
+  const auto value = static_cast<std::uint8_t>(bytes[1]);
+  if ((choice & 1U) != 0) {
+    options.columns = 1U + value;
+  }
+  if ((choice & 2U) != 0) {
+    options.atColumn = value % 50U;
+    options.atRow = (choice >> 4U) % 4U;
+  }
+  options.iceColors = (choice & 4U) != 0;
+  bytes.erase(0, 2);
+  return options;
+}
+
+// cellconv's reading of `bytes` as `format`, through a file of its own in memory.
+inline std::pair<std::string, Screen> readThroughCellconv(Format format, const std::string& bytes,
+                                                          const ConversionOptions& options) {
+  const int fd = memfd_create("fuzz-picture", 0);
+  require(fd >= 0, "memfd_create succeeds");
+  require(write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
+          "the input is written whole");
+  Screen screen;
+  std::string problem =
+      readScreen(format, "/proc/self/fd/" + std::to_string(fd), options, screen);
+  close(fd);
+  return {problem, screen};
+}
+
+inline bool sameScreen(const Screen& a, const Screen& b) {
+  return a.cells.charPlane == b.cells.charPlane && a.cells.attrPlane == b.cells.attrPlane &&
+         a.iceColors == b.iceColors;
+}
+
+// What is accepted is written in the same format and read back as the same screen.
+inline void requireRoundTrip(Format format, const Screen& screen) {
+  std::string written;
+  const std::string problem = writeScreen(format, screen, ConversionOptions{}, written);
+  if (!problem.empty()) {
+    require(format == Format::kAnsi, "only ANSI refuses a screen, for its control characters");
+    return;
+  }
+  const auto [again, back] = readThroughCellconv(format, written, ConversionOptions{});
+  require(again.empty(), "what cellconv writes, it reads");
+  // BSAVE holds only the cells; the other formats record iCE colours too.
+  Screen expected = screen;
+  expected.iceColors = format != Format::kBsave && screen.iceColors;
+  require(sameScreen(back, expected), "what cellconv writes reads back as the same screen");
+}
+
+inline std::uint32_t littleEndian(const std::string& bytes, std::size_t at, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) {
+    value = value << 8U | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+  }
+  return value;
+}
+
+// The SAUCE record at the end of `bytes`, if any, and where the picture ends.
+struct ModelSauce {
+  bool present = false;
+  std::uint8_t dataType = 0;
+  std::uint8_t fileType = 0;
+  std::uint32_t width = 0;
+  bool ice = false;
+  std::size_t pictureEnd = 0;
+};
+
+inline ModelSauce modelSauce(const std::string& bytes) {
+  ModelSauce sauce;
+  sauce.pictureEnd = bytes.size();
+  if (bytes.size() < 128 || bytes.compare(bytes.size() - 128, 7, "SAUCE00") != 0) {
+    return sauce;
+  }
+  const std::size_t record = bytes.size() - 128;
+  sauce.present = true;
+  sauce.dataType = static_cast<std::uint8_t>(bytes[record + 94]);
+  sauce.fileType = static_cast<std::uint8_t>(bytes[record + 95]);
+  sauce.width = littleEndian(bytes, record + 96, 2);
+  sauce.ice = (bytes[record + 105] & 1) != 0;
+  std::size_t end = record;
+  const std::size_t comments = static_cast<std::uint8_t>(bytes[record + 104]);
+  if (comments != 0 && 5 + 64 * comments <= end &&
+      bytes.compare(end - 5 - 64 * comments, 5, "COMNT") == 0) {
+    end -= 5 + 64 * comments;
+  }
+  if (end > 0 && bytes[end - 1] == '\x1a') {
+    --end;
+  }
+  sauce.pictureEnd = end;
+  return sauce;
+}
