@@ -62,6 +62,19 @@ elseif(CELLPACK_DEBIAN_LAYOUT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # cellconv opens libansilove and libgd only when it draws a PNG, so dpkg-shlibdeps cannot see
+  # them: the package names them itself, at the upstream version built against.
+  foreach(library ${ANSILOVE_LIBRARY} ${GD_LIBRARY})
+    get_filename_component(real ${library} REALPATH)
+    execute_process(COMMAND dpkg-query -S ${real} OUTPUT_VARIABLE owner
+      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE ":.*" "" owner "${owner}")
+    execute_process(COMMAND dpkg-query -W -f=\${Version} ${owner} OUTPUT_VARIABLE version
+      COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE "^[0-9]+:|-[^-]*$" "" version "${version}")
+    list(APPEND renderer_packages "${owner} (>= ${version})")
+  endforeach()
+  list(JOIN renderer_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CELLPACK_MAINTAINER}")
   file(READ packaging/debian/description CPACK_PACKAGE_DESCRIPTION)
 else()

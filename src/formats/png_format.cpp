@@ -5,9 +5,8 @@
 #include <ansilove.h>
 #include <gd.h>
 
-#include <memory>
-
 #include "formats/bin_format.hpp"
+#include "io/shared_library.hpp"
 
 namespace {
 
@@ -17,14 +16,71 @@ constexpr int kRenderedWidth = kScreenColumns * kGlyphWidth;
 constexpr int kWidth = 2 * kRenderedWidth;  // 40-column modes double each pixel across
 constexpr int kHeight = kScreenRows * kGlyphHeight;
 
-struct ImageDeleter {
-  void operator()(gdImage* image) const { gdImageDestroy(image); }
+// The functions of libansilove and libgd that draw the picture, from the libraries opened now.
+struct Renderer {
+  SharedLibrary ansilove{CELLPACK_ANSILOVE_SONAME};
+  SharedLibrary gd{CELLPACK_GD_SONAME};
+  decltype(&ansilove_init) init = ansilove.function<decltype(&ansilove_init)>("ansilove_init");
+  decltype(&ansilove_binary) binary =
+      ansilove.function<decltype(&ansilove_binary)>("ansilove_binary");
+  decltype(&ansilove_error) error = ansilove.function<decltype(&ansilove_error)>("ansilove_error");
+  decltype(&ansilove_clean) clean = ansilove.function<decltype(&ansilove_clean)>("ansilove_clean");
+  decltype(&gdImageCreateFromPngPtr) readPng =
+      gd.function<decltype(&gdImageCreateFromPngPtr)>("gdImageCreateFromPngPtr");
+  decltype(&gdImageCreate) create = gd.function<decltype(&gdImageCreate)>("gdImageCreate");
+  decltype(&gdImagePaletteCopy) copyPalette =
+      gd.function<decltype(&gdImagePaletteCopy)>("gdImagePaletteCopy");
+  decltype(&gdImageCopyResized) copyResized =
+      gd.function<decltype(&gdImageCopyResized)>("gdImageCopyResized");
+  decltype(&gdImagePngPtr) writePng = gd.function<decltype(&gdImagePngPtr)>("gdImagePngPtr");
+  decltype(&gdImageDestroy) destroy = gd.function<decltype(&gdImageDestroy)>("gdImageDestroy");
+  decltype(&gdFree) free = gd.function<decltype(&gdFree)>("gdFree");
+
+  // "" when every function is there, else why not.
+  [[nodiscard]] std::string missing() const {
+    const bool all = init != nullptr && binary != nullptr && error != nullptr &&
+                     clean != nullptr && readPng != nullptr && create != nullptr &&
+                     copyPalette != nullptr && copyResized != nullptr && writePng != nullptr &&
+                     destroy != nullptr && free != nullptr;
+    if (all) {
+      return {};
+    }
+    return "cannot load the PNG renderer: " +
+           (ansilove.failure().empty() ? gd.failure() : ansilove.failure());
+  }
 };
-using Image = std::unique_ptr<gdImage, ImageDeleter>;
+
+// The 360 x 400 picture widened to 720 x 400, as PNG bytes, or "" when libgd fails.
+std::string widened(const Renderer& renderer, const ansilove_png& drawnPng) {
+  gdImagePtr drawn = renderer.readPng(drawnPng.length, drawnPng.buffer);
+  if (drawn == nullptr) {
+    return {};
+  }
+  std::string png;
+  gdImagePtr wide = renderer.create(kWidth, kHeight);
+  if (wide != nullptr && gdImageSX(drawn) == kRenderedWidth && gdImageSY(drawn) == kHeight) {
+    renderer.copyPalette(wide, drawn);
+    renderer.copyResized(wide, drawn, 0, 0, 0, 0, kWidth, kHeight, kRenderedWidth, kHeight);
+    int size = 0;
+    if (void* bytes = renderer.writePng(wide, &size); bytes != nullptr) {
+      png.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+      renderer.free(bytes);
+    }
+  }
+  if (wide != nullptr) {
+    renderer.destroy(wide);
+  }
+  renderer.destroy(drawn);
+  return png;
+}
 
 }  // namespace
 
 std::string writePng(const Screen& screen, std::string& problem) {
+  const Renderer renderer;
+  if (problem = renderer.missing(); !problem.empty()) {
+    return {};
+  }
   std::string bin = cellBytes(screen.cells);
   if (!screen.iceColors) {
     // Blinking text's still picture: the background of bits 4-6, bit 7 set aside.
@@ -34,7 +90,7 @@ std::string writePng(const Screen& screen, std::string& problem) {
   }
   ansilove_ctx context{};
   ansilove_options options{};
-  if (ansilove_init(&context, &options) != 0) {
+  if (renderer.init(&context, &options) != 0) {
     problem = "libansilove could not start";
     return {};
   }
@@ -47,28 +103,13 @@ std::string writePng(const Screen& screen, std::string& problem) {
   context.length = bin.size();
   context.maplen = 0;
   std::string png;
-  if (ansilove_binary(&context, &options) != 0) {
-    problem = std::string("libansilove could not draw the screen: ") + ansilove_error(&context);
-  } else {
-    const Image drawn(gdImageCreateFromPngPtr(context.png.length, context.png.buffer));
-    const Image wide(drawn ? gdImageCreate(kWidth, kHeight) : nullptr);
-    int size = 0;
-    void* bytes = nullptr;
-    if (wide && gdImageSX(drawn.get()) == kRenderedWidth && gdImageSY(drawn.get()) == kHeight) {
-      gdImagePaletteCopy(wide.get(), drawn.get());
-      gdImageCopyResized(wide.get(), drawn.get(), 0, 0, 0, 0, kWidth, kHeight, kRenderedWidth,
-                         kHeight);
-      bytes = gdImagePngPtr(wide.get(), &size);
-    }
-    if (bytes == nullptr) {
-      problem = "libgd could not widen the picture to 720 x 400";
-    } else {
-      png.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
-      gdFree(bytes);
-    }
+  if (renderer.binary(&context, &options) != 0) {
+    problem = std::string("libansilove could not draw the screen: ") + renderer.error(&context);
+  } else if (png = widened(renderer, context.png); png.empty()) {
+    problem = "libgd could not widen the picture to 720 x 400";
   }
   context.buffer = nullptr;
-  ansilove_clean(&context);
+  renderer.clean(&context);
   return png;
 }
 
