@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Measures cellpack beside standard tools on the same input, and cellunpack beside cellpack,
-# by hand:
-#   bench/run.sh [path/to/cellpack [path/to/cellunpack]]
+# Measures cellpack beside standard tools on the same input, cellunpack and cellconv beside
+# cellpack, by hand:
+#   bench/run.sh [path/to/cellpack [path/to/cellunpack [path/to/cellconv]]]
 # Needs valgrind, hyperfine, GNU time and python3 (Debian: valgrind hyperfine time python3).
 # Budgets: instructions on the sample at most 8x cat's; cellunpack's instructions on the
 # sample's listing at most cellpack's on the sample; cpu time on 64 MiB at most 15x wc -l's;
-# peak memory on 64 MiB at most 1 MiB above the peak on the sample.
+# peak memory on 64 MiB at most 1 MiB above the peak on the sample; cellconv's values to BIN on
+# the sample at most 2x cellpack's instructions; its import of a 64 MiB ANSI picture with --at at
+# most 15x the cpu time of wc -l, and its peak memory there at most 1 MiB above the sample's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cellpack=${1:-build/release/cellpack}
 cellunpack=${2:-build/release/cellunpack}
-[[ -x $cellpack && -x $cellunpack ]] || cmake --workflow --preset release >/dev/null
+cellconv=${3:-build/release/cellconv}
+[[ -x $cellpack && -x $cellunpack && -x $cellconv ]] || cmake --workflow --preset release >/dev/null
 sample=examples/screen.csv
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -60,3 +63,34 @@ echo "== peak memory (GNU time)"
 small_rss=$(peak_kib "$sample" "$cellpack")
 big_rss=$(peak_kib "$big" "$cellpack")
 echo "sample ${small_rss} KiB  64 MiB ${big_rss} KiB  growth $((big_rss - small_rss)) KiB (budget 1024)"
+
+echo "== cellconv"
+cellconv_ir=$(instructions "$sample" "$cellconv" --from values --to bin - -)
+awk -v a="$cellconv_ir" -v b="$cellpack_ir" \
+  'BEGIN { printf "values to BIN on the sample %d  ratio to cellpack %.2f (budget 2)\n", a, a / b }'
+# An 80-column picture of 64 MiB: coloured rows of 79 characters, so that CR LF ends each.
+ansi=$work/big.ans
+python3 - "$ansi" <<'PY'
+import sys
+rows = []
+for n in range(64):
+    row = "".join(f"\x1b[{30 + (n + k) % 8};{40 + k % 8}m" + chr(65 + (n + k) % 26) * 5 for k in range(15))
+    rows.append(row + "\x1b[1m" + "#" * 4 + "\x1b[0m\r\n")
+block = "".join(rows).encode("latin-1")
+with open(sys.argv[1], "wb") as out:
+    while out.tell() < 64 * 1024 * 1024:
+        out.write(block)
+PY
+"$cellconv" "$sample" "$work/sample.ans"
+hyperfine --warmup 2 --runs 10 -i --export-json "$work/ansi.json" \
+  "wc -l < $ansi" "$cellconv --at 40,100000 $ansi --to bin -" >/dev/null 2>&1
+python3 - "$work/ansi.json" <<'PY'
+import json, sys
+wc, cellconv = json.load(open(sys.argv[1]))["results"]
+cpu = lambda r: r["user"] + r["system"]
+print(f"ANSI import of 64 MiB: wc -l {cpu(wc) * 1e3:.1f} ms  cellconv {cpu(cellconv) * 1e3:.1f} ms  "
+      f"ratio {cpu(cellconv) / cpu(wc):.1f} (budget 15)")
+PY
+small_ansi=$(peak_kib "$work/sample.ans" "$cellconv" - --from ansi --to bin /dev/null)
+big_ansi=$(peak_kib "$ansi" "$cellconv" - --from ansi --at 40,100000 --to bin /dev/null)
+echo "peak memory: sample ${small_ansi} KiB  64 MiB ${big_ansi} KiB  growth $((big_ansi - small_ansi)) KiB (budget 1024)"
