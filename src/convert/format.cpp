@@ -6,6 +6,7 @@
 namespace {
 
 struct Entry {
+  // cppcheck-suppress unusedStructMember ; read through the iterators find_if returns
   Format format;
   std::string_view name;
   std::array<std::string_view, 2> extensions;
@@ -34,12 +35,9 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<Format> formatNamed(std::string_view name) {
-  for (const Entry& entry : kFormats) {
-    if (entry.name == name) {
-      return entry.format;
-    }
-  }
-  return std::nullopt;
+  const auto* entry = std::find_if(kFormats.begin(), kFormats.end(),
+                                   [name](const Entry& known) { return known.name == name; });
+  return entry != kFormats.end() ? std::optional(entry->format) : std::nullopt;
 }
 
 std::optional<Format> formatOfPath(std::string_view path) {
@@ -49,14 +47,13 @@ std::optional<Format> formatOfPath(std::string_view path) {
     return std::nullopt;
   }
   const std::string_view extension = path.substr(dot);
-  for (const Entry& entry : kFormats) {
-    for (const std::string_view known : entry.extensions) {
-      if (!known.empty() && sameIgnoringCase(extension, known)) {
-        return entry.format;
-      }
-    }
-  }
-  return std::nullopt;
+  const auto* entry = std::find_if(kFormats.begin(), kFormats.end(), [extension](const Entry& known) {
+    return std::any_of(known.extensions.begin(), known.extensions.end(),
+                       [extension](std::string_view candidate) {
+                         return !candidate.empty() && sameIgnoringCase(extension, candidate);
+                       });
+  });
+  return entry != kFormats.end() ? std::optional(entry->format) : std::nullopt;
 }
 
 std::string_view nameOf(Format format) {

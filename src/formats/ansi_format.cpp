@@ -277,10 +277,10 @@ std::string writeAnsi(const Screen& screen, std::string& problem) {
   // 40-column reader then leaves no empty rows, and a wider terminal shows the same rows.
   std::string ansi = "\x1b[0m\x1b[2J";
   int shown = -1;  // the attribute the SGR state gives now; none yet
-  for (int row = 0; row < kScreenRows; ++row) {
+  for (std::size_t row = 0; row < kScreenRows; ++row) {
     ansi += "\x1b[" + std::to_string(row + 1) + ";1H";
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const auto cell = static_cast<std::size_t>(row * kScreenColumns + column);
+    for (std::size_t column = 0; column < kScreenColumns; ++column) {
+      const std::size_t cell = row * kScreenColumns + column;
       const std::uint8_t attribute = screen.cells.attrPlane[cell];
       if (attribute != shown) {
         // From a reset each time, so that no reader need undo bold or blink.

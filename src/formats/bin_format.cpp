@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::uint64_t kScreenBytes = 2 * kCellCount;
+constexpr std::uint64_t kScreenBytes = std::uint64_t{2} * kCellCount;
 
 }  // namespace
 
@@ -48,10 +48,10 @@ std::string readBin(const InputFile& input, const ConversionOptions& options, Pi
   std::uint64_t end = scan.pictureEnd;
   std::uint64_t width = 0;
   if (scan.sauce && scan.sauce->dataType == kSauceBinaryText) {
-    width = 2U * scan.sauce->fileType;
-    if (width == 0) {
+    if (scan.sauce->fileType == 0) {
       return "the SAUCE record gives the picture a width of 0 columns";
     }
+    width = std::uint64_t{2} * scan.sauce->fileType;
     if (scan.sauce->iceColors) {
       picture.markIceColors();
     }

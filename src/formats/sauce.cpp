@@ -40,7 +40,9 @@ void putDate(char* into) {
   gmtime_r(&now, &parts);
 #endif
   std::array<char, 9> date{};
-  std::strftime(date.data(), date.size(), "%Y%m%d", &parts);
+  if (std::strftime(date.data(), date.size(), "%Y%m%d", &parts) != 8) {
+    date.fill('0');  // a year beyond 9999: no date at all
+  }
   std::memcpy(into, date.data(), 8);
 }
 
@@ -91,7 +93,7 @@ SauceScan scanSauce(const InputFile& input) {
 std::array<char, 1 + kSauceSize> sauceTrailer(const Sauce& sauce, std::uint32_t pictureSize) {
   std::array<char, 1 + kSauceSize> trailer{};
   trailer[0] = kEndOfText;
-  char* record = &trailer[1];
+  char* record = trailer.data() + 1;
   std::memcpy(record, kRecordId.data(), kRecordId.size());
   std::fill(record + 7, record + 82, ' ');  // title, author and group, blank
   putDate(record + 82);

@@ -77,10 +77,10 @@ void appendColour(std::string& text, const char* layer, const Rgb& colour) {
 
 std::string writeTerm(const Screen& screen) {
   std::string text;
-  for (int row = 0; row < kScreenRows; ++row) {
+  for (std::size_t row = 0; row < kScreenRows; ++row) {
     int shown = -1;  // each line starts from the terminal's own colours
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const auto cell = static_cast<std::size_t>(row * kScreenColumns + column);
+    for (std::size_t column = 0; column < kScreenColumns; ++column) {
+      const std::size_t cell = row * kScreenColumns + column;
       const unsigned attribute = screen.cells.attrPlane[cell];
       // Bit 7 is a bright background with iCE colours; otherwise it blinks, and the still
       // picture shows the background of bits 4-6.

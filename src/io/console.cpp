@@ -32,6 +32,5 @@ Utf8ColourConsole::~Utf8ColourConsole() {
 #else
 
 Utf8ColourConsole::Utf8ColourConsole() = default;
-Utf8ColourConsole::~Utf8ColourConsole() = default;
 
 #endif

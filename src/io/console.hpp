@@ -8,7 +8,11 @@ class Utf8ColourConsole {
   Utf8ColourConsole();
   Utf8ColourConsole(const Utf8ColourConsole&) = delete;
   Utf8ColourConsole& operator=(const Utf8ColourConsole&) = delete;
+#ifdef _WIN32
   ~Utf8ColourConsole();
+#else
+  ~Utf8ColourConsole() = default;
+#endif
 
  private:
 #ifdef _WIN32

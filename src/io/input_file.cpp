@@ -37,7 +37,7 @@ int copyAll(std::FILE* from, std::FILE* to) {
 
 InputFile::~InputFile() {
   if (owned_ && stream_ != nullptr) {
-    std::fclose(stream_);
+    static_cast<void>(std::fclose(stream_));  // read only: nothing is lost if this fails
   }
 }
 
@@ -75,11 +75,11 @@ int InputFile::makeSeekable() {
   const int error = copyAll(stream_, copy);
   if (error != 0 || std::fflush(copy) != 0) {
     const int cause = error != 0 ? error : errno;
-    std::fclose(copy);
+    static_cast<void>(std::fclose(copy));  // the failure reported is the one before
     return cause;
   }
   if (owned_) {
-    std::fclose(stream_);
+    static_cast<void>(std::fclose(stream_));  // read to its end already
   }
   stream_ = copy;
   owned_ = true;

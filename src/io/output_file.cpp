@@ -18,15 +18,15 @@
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char* kFolderSeparators = "/\\:";
+#else
+constexpr char kFolderSeparators = '/';
+#endif
+
 // The folder part of `path`, with its separator, or "" for a bare name.
 std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of(
-#ifdef _WIN32
-      "/\\:"
-#else
-      "/"
-#endif
-  );
+  const std::size_t slash = path.find_last_of(kFolderSeparators);
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
@@ -101,7 +101,9 @@ int writeFileWhole(const std::string& path, std::string_view bytes) {
     error = replace(temporary, path);
   }
   if (error != 0) {
-    std::remove(temporary.c_str());
+    // The failure reported is the write's; a temporary file that cannot be removed either
+    // has nothing more to say.
+    static_cast<void>(std::remove(temporary.c_str()));
   }
   return error;
 }
