@@ -30,8 +30,9 @@ std::string readValues(std::FILE* input, CellImage& cells) {
   }
   if (read.separatorCount != kValueCount - 1) {
     FixedText<200> problem;
-    problem.appendf("%llu commas, where the 3000 values need 2999",
-                    static_cast<unsigned long long>(read.separatorCount));
+    problem.appendf("%llu comma%s, where the 3000 values need 2999",
+                    static_cast<unsigned long long>(read.separatorCount),
+                    read.separatorCount == 1 ? "" : "s");
     if (read.lineBreakBetweenDigits) {
       problem.append("; a line break does not separate values, so end every line but the last "
                      "with a comma");

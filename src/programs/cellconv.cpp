@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     return deliverBytes(text, "cellconv: standard output: write error");
   }
 
+  if (arguments.input == "-") {
+    explainTerminalInput("a screen", "cellconv title.ans TITLE.BAS");
+  }
   Screen screen;
   if (const std::string problem =
           readScreen(arguments.from, arguments.input, arguments.options, screen);

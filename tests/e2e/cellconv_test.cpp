@@ -192,4 +192,16 @@ TEST_F(CellconvTest, DrawsAPngOrSaysWhyNot) {
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\xd0\0\0\x01\x90", 8));  // 720 x 400
 }
 
+TEST_F(CellconvTest, SaysWhatItWaitsForWhenADashIsATerminal) {
+  if (underWine()) {
+    GTEST_SKIP() << "wine has no pseudo-terminal for a console";
+  }
+  const RunResult run =
+      runCellconv("1,2\n", {.args = {"--from", "values", "-", path("a.bin")}, .terminalStdin = true});
+  EXPECT_EQ(run.err,
+            "reading a screen from the terminal; end with Ctrl-D (usually: cellconv title.ans "
+            "TITLE.BAS)\r\ncellconv: standard input: 1 comma, where the 3000 values need 2999\r\n");
+  EXPECT_EQ(run.exitStatus, 1);
+}
+
 }  // namespace
