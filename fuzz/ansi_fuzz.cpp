@@ -195,10 +195,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ModelAnsi(model, width).read(text);
   const std::optional<Screen> expected = model.finish(options);
 
-  require(problem.empty() == expected.has_value(), "the reader refuses what the model refuses");
-  if (expected) {
-    require(sameScreen(*expected, screen), "the reader agrees with the model");
-    requireRoundTrip(Format::kAnsi, screen);
-  }
+  requireAgreement(Format::kAnsi, problem, screen, expected);
   return 0;
 }

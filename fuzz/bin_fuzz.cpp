@@ -33,10 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     expected = model.finish(options);
   }
-  require(problem.empty() == expected.has_value(), "the reader refuses what the model refuses");
-  if (expected) {
-    require(sameScreen(*expected, screen), "the reader agrees with the model");
-    requireRoundTrip(Format::kBin, screen);
-  }
+  requireAgreement(Format::kBin, problem, screen, expected);
   return 0;
 }

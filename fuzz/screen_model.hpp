@@ -128,6 +128,17 @@ inline void requireRoundTrip(Format format, const Screen& screen) {
   require(sameScreen(back, expected), "what cellconv writes reads back as the same screen");
 }
 
+// The reader accepts exactly what the model accepts, with the same screen, and that screen
+// round-trips through the same format.
+inline void requireAgreement(Format format, const std::string& problem, const Screen& screen,
+                             const std::optional<Screen>& expected) {
+  require(problem.empty() == expected.has_value(), "the reader refuses what the model refuses");
+  if (expected) {
+    require(sameScreen(*expected, screen), "the reader agrees with the model");
+    requireRoundTrip(format, screen);
+  }
+}
+
 inline std::uint32_t littleEndian(const std::string& bytes, std::size_t at, int size) {
   std::uint32_t value = 0;
   for (int i = size - 1; i >= 0; --i) {

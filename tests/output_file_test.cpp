@@ -7,38 +7,15 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "temporary_folder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contentOf(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-class OutputFileTest : public testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) / ("output-file-test-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directory(folder_);
-  }
-  void TearDown() override {
-    fs::permissions(folder_, fs::perms::owner_all);
-    fs::remove_all(folder_);
-  }
-  // The names in the folder, which must be only those a test expects: no stray files.
-  [[nodiscard]] std::size_t entries() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
-  }
-  fs::path folder_;
-};
+using OutputFileTest = TemporaryFolderTest;
 
 TEST_F(OutputFileTest, WritesANewFileOrReplacesAnOldOneWhole) {
   const fs::path target = folder_ / "screen.bin";
@@ -46,7 +23,7 @@ TEST_F(OutputFileTest, WritesANewFileOrReplacesAnOldOneWhole) {
   EXPECT_EQ(contentOf(target), "first");
   EXPECT_EQ(writeFileWhole(target.string(), std::string(100000, 'x')), 0);
   EXPECT_EQ(contentOf(target), std::string(100000, 'x'));
-  EXPECT_EQ(entries(), 1U);
+  EXPECT_EQ(entries(), 1);
 }
 
 TEST_F(OutputFileTest, AFailedWriteLeavesTheOldFileAndNoStrayFile) {
@@ -64,7 +41,7 @@ TEST_F(OutputFileTest, AFailedWriteLeavesTheOldFileAndNoStrayFile) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(contentOf(target), "kept");
-  EXPECT_EQ(entries(), 1U);
+  EXPECT_EQ(entries(), 1);
 }
 
 TEST_F(OutputFileTest, AFailedRenameLeavesNoStrayFile) {
@@ -73,12 +50,12 @@ TEST_F(OutputFileTest, AFailedRenameLeavesNoStrayFile) {
   fs::create_directory(target / "inside");  // a folder that is not empty cannot be replaced
   EXPECT_NE(writeFileWhole(target.string(), "bytes"), 0);
   EXPECT_TRUE(fs::is_directory(target));
-  EXPECT_EQ(entries(), 1U);
+  EXPECT_EQ(entries(), 1);
 }
 
 TEST_F(OutputFileTest, AMissingFolderIsReported) {
   EXPECT_EQ(writeFileWhole((folder_ / "missing" / "screen.bin").string(), "bytes"), ENOENT);
-  EXPECT_EQ(entries(), 0U);
+  EXPECT_EQ(entries(), 0);
 }
 
 }  // namespace

@@ -6,22 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "run_program.hpp"
+#include "temporary_folder.hpp"
 #include "test_input.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contentOf(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 void write(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -45,17 +38,7 @@ std::string everyCellValues() {
   return commaSeparated(given, 3000, "\r\n");
 }
 
-class CellconvTest : public testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) / ("cellconv-e2e-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directory(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  [[nodiscard]] std::string path(const std::string& name) const { return (folder_ / name).string(); }
-  fs::path folder_;
-};
+using CellconvTest = TemporaryFolderTest;
 
 TEST_F(CellconvTest, RoundTripsEveryFormatThatCanBeReadBack) {
   const std::string values = everyCellValues();
@@ -127,7 +110,7 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
     EXPECT_EQ(run.exitStatus, 1) << c.name;
     EXPECT_EQ(contentOf(path("target.bin")), "old") << c.name;
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 3) << "no file was left behind";
+  EXPECT_EQ(entries(), 3) << "no file was left behind";
 }
 
 TEST_F(CellconvTest, SaysWhenALineBreakStandsForAComma) {

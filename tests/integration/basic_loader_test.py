@@ -64,28 +64,47 @@ def pack(cellpack, data):
     return listing.stdout, None
 
 
-def run_through_basic(listing, loader, workdir):
-    """The cells the loader put on the screen, and the merged program as the interpreter saved it."""
-    for name in ("SCREEN.BAS", "CELLS.TXT", "MERGED.BAS"):
+def write(workdir, name, data):
+    with open(os.path.join(workdir, name), "wb") as out:
+        out.write(data)
+
+
+def run_basic(workdir, commands, made, keys=None):
+    """Runs `commands` in pcbasic (with `keys` typed ahead); None, or what went wrong when it
+    did not make every file named in `made`, which are removed first."""
+    for name in made:
         if os.path.exists(os.path.join(workdir, name)):
             os.remove(os.path.join(workdir, name))
-    with open(os.path.join(workdir, "SCREEN.BAS"), "wb") as out:
-        out.write(listing)
-    shutil.copy(loader, os.path.join(workdir, "LOADER.BAS"))
-    # The loader waits for a key once the screen is drawn; the key is typed ahead.
     basic = subprocess.run(
-        ["pcbasic", "--interface=none", "--output=STDOUT:", "--quit=True", "--keys= ",
-         '--exec=LOAD "LOADER.BAS":MERGE "SCREEN.BAS":SAVE "MERGED.BAS",A:RUN'],
+        ["pcbasic", "--interface=none", "--quit=True", *([f"--keys={keys}"] if keys else []),
+         f"--exec={commands}"],
         cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
-    for name in ("CELLS.TXT", "MERGED.BAS"):
+    for name in made:
         if not os.path.exists(os.path.join(workdir, name)):
-            return None, None, f"no {name}; pcbasic said: {basic.stdout!r} {basic.stderr!r}"
+            return f"no {name}; pcbasic said: {basic.stdout!r} {basic.stderr!r}"
+    return None
+
+
+def screen_cells(workdir):
+    """The (character, attribute) pairs a program wrote to CELLS.TXT, a cell a line."""
     with open(os.path.join(workdir, "CELLS.TXT"), "rb") as cells_file:
         # BASIC ends the text files it writes with a Ctrl-Z.
         numbers = [int(n) for n in cells_file.read().split(b"\x1a")[0].split()]
+    return list(zip(numbers[0::2], numbers[1::2]))
+
+
+def run_through_basic(listing, loader, workdir):
+    """The cells the loader put on the screen, and the merged program as the interpreter saved it."""
+    write(workdir, "SCREEN.BAS", listing)
+    shutil.copy(loader, os.path.join(workdir, "LOADER.BAS"))
+    # The loader waits for a key once the screen is drawn; the key is typed ahead.
+    error = run_basic(workdir, 'LOAD "LOADER.BAS":MERGE "SCREEN.BAS":SAVE "MERGED.BAS",A:RUN',
+                      ("CELLS.TXT", "MERGED.BAS"), keys=" ")
+    if error:
+        return None, None, error
     with open(os.path.join(workdir, "MERGED.BAS"), "rb") as saved:
         program = saved.read()
-    return list(zip(numbers[0::2], numbers[1::2])), program, None
+    return screen_cells(workdir), program, None
 
 
 # A program with DATA lines of its own before the listing's: the screen must still be read.
@@ -101,45 +120,23 @@ OWN_PROGRAM = b"""10 DATA 7,8,9
 
 def run_own_loader(listing, reader, workdir):
     """The cells that examples/readscreen.bas reads, merged into a program with DATA of its own."""
-    for name in ("CELLS.TXT",):
-        if os.path.exists(os.path.join(workdir, name)):
-            os.remove(os.path.join(workdir, name))
-    with open(os.path.join(workdir, "SCREEN.BAS"), "wb") as out:
-        out.write(listing)
-    with open(os.path.join(workdir, "OWN.BAS"), "wb") as out:
-        out.write(OWN_PROGRAM)
+    write(workdir, "SCREEN.BAS", listing)
+    write(workdir, "OWN.BAS", OWN_PROGRAM)
     shutil.copy(reader, os.path.join(workdir, "READSCR.BAS"))
-    basic = subprocess.run(
-        ["pcbasic", "--interface=none", "--quit=True",
-         '--exec=LOAD "OWN.BAS":MERGE "READSCR.BAS":MERGE "SCREEN.BAS":RUN'],
-        cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
-    path = os.path.join(workdir, "CELLS.TXT")
-    if not os.path.exists(path):
-        return None, f"no CELLS.TXT; pcbasic said: {basic.stdout!r} {basic.stderr!r}"
-    with open(path, "rb") as cells_file:
-        numbers = [int(n) for n in cells_file.read().split(b"\x1a")[0].split()]
-    return list(zip(numbers[0::2], numbers[1::2])), None
+    error = run_basic(workdir, 'LOAD "OWN.BAS":MERGE "READSCR.BAS":MERGE "SCREEN.BAS":RUN',
+                      ("CELLS.TXT",))
+    return (None, error) if error else (screen_cells(workdir), None)
 
 
 def run_bload(cellconv, data, bload, workdir):
     """The cells that examples/bload.bas finds on the screen after BLOADing cellconv's file."""
-    for name in ("CELLS.TXT", "SCREEN.BSV"):
-        if os.path.exists(os.path.join(workdir, name)):
-            os.remove(os.path.join(workdir, name))
     converted = subprocess.run([cellconv, "--from", "values", "-", os.path.join(workdir, "SCREEN.BSV")],
                                input=data, capture_output=True, check=False)
     if converted.returncode != 0:
         return None, f"cellconv failed: {converted.returncode} {converted.stderr!r}"
     shutil.copy(bload, os.path.join(workdir, "BLOAD.BAS"))
-    basic = subprocess.run(
-        ["pcbasic", "--interface=none", "--quit=True", "--keys= ", '--exec=RUN "BLOAD.BAS"'],
-        cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
-    path = os.path.join(workdir, "CELLS.TXT")
-    if not os.path.exists(path):
-        return None, f"no CELLS.TXT; pcbasic said: {basic.stdout!r} {basic.stderr!r}"
-    with open(path, "rb") as cells_file:
-        numbers = [int(n) for n in cells_file.read().split(b"\x1a")[0].split()]
-    return list(zip(numbers[0::2], numbers[1::2])), None
+    error = run_basic(workdir, 'RUN "BLOAD.BAS"', ("CELLS.TXT",), keys=" ")
+    return (None, error) if error else (screen_cells(workdir), None)
 
 
 # Fills the 40-column text page with bytes of a known pattern and BSAVEs it.
@@ -152,14 +149,11 @@ BSAVING_PROGRAM = b"""10 SCREEN 0: WIDTH 40: DEF SEG = &HB800
 
 def read_basic_bsave(cellconv, workdir):
     """None when cellconv reads the page BASIC saved as the bytes it POKEd, else the error."""
-    with open(os.path.join(workdir, "SAVE.BAS"), "wb") as out:
-        out.write(BSAVING_PROGRAM)
-    basic = subprocess.run(
-        ["pcbasic", "--interface=none", "--quit=True", '--exec=RUN "SAVE.BAS"'],
-        cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
+    write(workdir, "SAVE.BAS", BSAVING_PROGRAM)
+    error = run_basic(workdir, 'RUN "SAVE.BAS"', ("SAVED.BSV",))
+    if error:
+        return error
     saved = os.path.join(workdir, "SAVED.BSV")
-    if not os.path.exists(saved):
-        return f"no SAVED.BSV; pcbasic said: {basic.stdout!r} {basic.stderr!r}"
     values = subprocess.run([cellconv, "--to", "values", saved, "-"], capture_output=True, check=False)
     if values.returncode != 0:
         return f"cellconv failed: {values.returncode} {values.stderr!r}"
