@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "io/stream_io.hpp"
 
@@ -48,6 +49,17 @@ int createTemporary(const std::string& path, std::string& temporary) {
 
 int closeFile(int fd) { return _close(fd); }
 
+// A device such as NUL or CON takes the bytes as they come; there is nothing to replace.
+bool isDevice(const std::string& path) {
+  struct _stat64 status {};
+  return _stat64(path.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFCHR;
+}
+
+int openDevice(const std::string& path) { return _open(path.c_str(), _O_WRONLY | _O_BINARY); }
+
+// Windows keeps no symbolic links that need following here.
+std::string resolved(const std::string& path) { return path; }
+
 int replace(const std::string& from, const std::string& to) {
   if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
     return 0;
@@ -79,15 +91,52 @@ int createTemporary(const std::string& path, std::string& temporary) {
 
 int closeFile(int fd) { return close(fd); }
 
+// A device, a FIFO or a socket (/dev/null, /dev/stdout, a named pipe) takes the bytes as they
+// come: renaming a file over it would put a plain file in its place.
+bool isDevice(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+int openDevice(const std::string& path) { return open(path.c_str(), O_WRONLY | O_CLOEXEC); }
+
+// The file that `path` names, through any symbolic links, so that a link stays a link and its
+// target gets the new contents; `path` itself when it does not exist yet.
+std::string resolved(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) {
+    return path;
+  }
+  std::string target(real);
+  std::free(real);  // realpath allocates it with malloc
+  return target;
+}
+
 int replace(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 #endif
 
+int writeStraight(const std::string& path, std::string_view bytes) {
+  const int fd = openDevice(path);
+  if (fd < 0) {
+    return errno != 0 ? errno : EIO;
+  }
+  int error = writeAll(fd, bytes);
+  if (closeFile(fd) != 0 && error == 0) {
+    error = errno != 0 ? errno : EIO;
+  }
+  return error;
+}
+
 }  // namespace
 
-int writeFileWhole(const std::string& path, std::string_view bytes) {
+int writeFileWhole(const std::string& named, std::string_view bytes) {
+  if (isDevice(named)) {
+    return writeStraight(named, bytes);
+  }
+  const std::string path = resolved(named);
   std::string temporary;
   const int fd = createTemporary(path, temporary);
   if (fd < 0) {

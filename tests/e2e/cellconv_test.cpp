@@ -67,6 +67,17 @@ TEST_F(CellconvTest, UsesStandardStreamsForADash) {
   EXPECT_EQ(back.out.substr(0, 4), "201,");
 }
 
+TEST_F(CellconvTest, WritesIntoADeviceRatherThanReplacingIt) {
+  if (underWine()) {
+    GTEST_SKIP() << "Windows has no /dev/stdout";
+  }
+  write(path("a.csv"), commaSeparated({{0, "66"}}));
+  const RunResult run = runCellconv("", {.args = {path("a.csv"), "--to", "xbin", "/dev/stdout"}});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out.substr(0, 5), "XBIN\x1a");
+  EXPECT_EQ(run.out.size(), 11U + 2000);
+}
+
 TEST_F(CellconvTest, ShowsTheScreenInTheTerminalWithoutAnOutput) {
   write(path("a.csv"), commaSeparated({{0, "65"}, {1000, "1"}, {2000, "14"}}));
   const RunResult run = runCellconv("", {.args = {path("a.csv")}});
