@@ -132,13 +132,13 @@ int writeStraight(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
-int writeFileWhole(const std::string& named, std::string_view bytes) {
-  if (isDevice(named)) {
-    return writeStraight(named, bytes);
+int writeFileWhole(const std::string& path, std::string_view bytes) {
+  if (isDevice(path)) {
+    return writeStraight(path, bytes);
   }
-  const std::string path = resolved(named);
+  const std::string target = resolved(path);
   std::string temporary;
-  const int fd = createTemporary(path, temporary);
+  const int fd = createTemporary(target, temporary);
   if (fd < 0) {
     return errno != 0 ? errno : EIO;
   }
@@ -147,7 +147,7 @@ int writeFileWhole(const std::string& named, std::string_view bytes) {
     error = errno != 0 ? errno : EIO;
   }
   if (error == 0) {
-    error = replace(temporary, path);
+    error = replace(temporary, target);
   }
   if (error != 0) {
     // The failure reported is the write's; a temporary file that cannot be removed either
