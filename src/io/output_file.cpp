@@ -118,14 +118,15 @@ int replace(const std::string& from, const std::string& to) {
 
 #endif
 
-int writeStraight(const std::string& path, std::string_view bytes) {
-  const int fd = openDevice(path);
+// Writes all of `bytes` to the newly opened `fd` (or reports why it could not be opened) and
+// closes it. Returns 0 or the errno of the first failure.
+int writeAndClose(int fd, std::string_view bytes) {
   if (fd < 0) {
     return errno != 0 ? errno : EIO;
   }
-  int error = writeAll(fd, bytes);
+  const int error = writeAll(fd, bytes);
   if (closeFile(fd) != 0 && error == 0) {
-    error = errno != 0 ? errno : EIO;
+    return errno != 0 ? errno : EIO;
   }
   return error;
 }
@@ -134,18 +135,15 @@ int writeStraight(const std::string& path, std::string_view bytes) {
 
 int writeFileWhole(const std::string& path, std::string_view bytes) {
   if (isDevice(path)) {
-    return writeStraight(path, bytes);
+    return writeAndClose(openDevice(path), bytes);
   }
   const std::string target = resolved(path);
   std::string temporary;
   const int fd = createTemporary(target, temporary);
   if (fd < 0) {
-    return errno != 0 ? errno : EIO;
+    return errno != 0 ? errno : EIO;  // nothing was made
   }
-  int error = writeAll(fd, bytes);
-  if (closeFile(fd) != 0 && error == 0) {
-    error = errno != 0 ? errno : EIO;
-  }
+  int error = writeAndClose(fd, bytes);
   if (error == 0) {
     error = replace(temporary, target);
   }
