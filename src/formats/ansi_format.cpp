@@ -7,13 +7,13 @@
 
 #include "formats/sauce.hpp"
 #include "io/fixed_text.hpp"
+#include "io/text_input.hpp"
 
 namespace {
 
 constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kEndOfText = 26;
 constexpr std::uint8_t kEscape = 27;
 
 // ANSI numbers its eight colours black, red, green, yellow, blue, magenta, cyan, white; the
@@ -226,7 +226,7 @@ class AnsiParser {
 // The bytes that an ANSI reader takes as controls, so that no cell can hold them.
 bool isControl(std::uint8_t character) {
   return character == kTab || character == kLineFeed || character == kCarriageReturn ||
-         character == kEndOfText || character == kEscape;
+         character == static_cast<std::uint8_t>(kEndOfText) || character == kEscape;
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ std::string readAnsi(const InputFile& input, const ConversionOptions& options, P
   AnsiParser parser(picture, width);
   ByteRange range(input, 0, scan.pictureEnd);
   for (std::string_view block = range.next(); !block.empty(); block = range.next()) {
-    const std::size_t end = std::min(block.find(static_cast<char>(kEndOfText)), block.size());
+    const std::size_t end = std::min(block.find(kEndOfText), block.size());
     for (std::size_t at = 0; at < end; ++at) {
       parser.feed(static_cast<std::uint8_t>(block[at]));
     }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "formats/bin_format.hpp"
+#include "formats/sauce.hpp"
 #include "io/fixed_text.hpp"
 
 namespace {
@@ -21,9 +22,7 @@ std::string readBsave(const InputFile& input, const ConversionOptions& options, 
   if (got < kHeaderSize || header[0] != kMark) {
     return "not a BSAVE file: it does not start with the byte FD";
   }
-  const std::uint64_t length = static_cast<std::uint8_t>(header[5]) |
-                               static_cast<std::uint64_t>(static_cast<std::uint8_t>(header[6]))
-                                   << 8U;
+  const std::uint64_t length = littleEndian(&header[5], 2);
   if (kHeaderSize + length > input.size()) {
     FixedText<120> problem;
     problem.appendf("the BSAVE header gives %llu bytes, but only %llu follow it",

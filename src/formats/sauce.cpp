@@ -5,20 +5,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "io/text_input.hpp"
+
 namespace {
 
 constexpr std::string_view kRecordId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
 constexpr std::size_t kCommentLineSize = 64;
-constexpr char kEndOfText = 26;
-
-std::uint32_t little(const char* bytes, int size) {
-  std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) {
-    value = value << 8U | static_cast<std::uint8_t>(bytes[i]);
-  }
-  return value;
-}
 
 void putLittle(char* into, std::uint32_t value, int size) {
   for (int i = 0; i < size; ++i) {
@@ -48,6 +41,14 @@ void putDate(char* into) {
 
 }  // namespace
 
+std::uint32_t littleEndian(const char* bytes, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) {
+    value = value << 8U | static_cast<std::uint8_t>(bytes[i]);
+  }
+  return value;
+}
+
 SauceScan scanSauce(const InputFile& input) {
   SauceScan scan;
   scan.pictureEnd = input.size();
@@ -62,11 +63,11 @@ SauceScan scanSauce(const InputFile& input) {
     return scan;
   }
   Sauce sauce;
-  sauce.fileSize = little(&record[90], 4);
+  sauce.fileSize = littleEndian(&record[90], 4);
   sauce.dataType = static_cast<std::uint8_t>(record[94]);
   sauce.fileType = static_cast<std::uint8_t>(record[95]);
-  sauce.tInfo1 = static_cast<std::uint16_t>(little(&record[96], 2));
-  sauce.tInfo2 = static_cast<std::uint16_t>(little(&record[98], 2));
+  sauce.tInfo1 = static_cast<std::uint16_t>(littleEndian(&record[96], 2));
+  sauce.tInfo2 = static_cast<std::uint16_t>(littleEndian(&record[98], 2));
   sauce.iceColors = (record[105] & 1) != 0;
   scan.sauce = sauce;
 

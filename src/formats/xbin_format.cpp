@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "formats/bin_format.hpp"
+#include "formats/sauce.hpp"
 #include "io/fixed_text.hpp"
 
 namespace {
@@ -114,11 +115,6 @@ class CellDecoder {
   std::uint64_t next_ = 0;
 };
 
-std::uint32_t little16(const std::array<char, kHeaderSize>& header, std::size_t at) {
-  return static_cast<std::uint8_t>(header[at]) |
-         static_cast<std::uint32_t>(static_cast<std::uint8_t>(header[at + 1])) << 8U;
-}
-
 }  // namespace
 
 std::string readXbin(const InputFile& input, Picture& picture) {
@@ -130,8 +126,8 @@ std::string readXbin(const InputFile& input, Picture& picture) {
   if (got < kHeaderSize || std::string_view(header.data(), kId.size()) != kId) {
     return "not an XBin file: it does not start with the XBin header";
   }
-  const std::uint64_t width = little16(header, 5);
-  const std::uint64_t height = little16(header, 7);
+  const std::uint64_t width = littleEndian(&header[5], 2);
+  const std::uint64_t height = littleEndian(&header[7], 2);
   const std::uint64_t fontHeight = static_cast<std::uint8_t>(header[9]);
   const auto flags = static_cast<std::uint8_t>(header[10]);
   if (width == 0 || height == 0) {

@@ -28,8 +28,10 @@ constexpr const char* kHelp =
     "  --line N         the listing's first line number (default 30000)\r\n"
     "  -h, --help       this help; --version  the version\r\n";
 
+// How messages name a file: by its name, or as the standard stream that "-" (or, for the
+// output, no name at all) stands for.
 const char* nameForMessages(const std::string& path, const char* standardStream) {
-  return path == "-" ? standardStream : path.c_str();
+  return path.empty() || path == "-" ? standardStream : path.c_str();
 }
 
 }  // namespace
@@ -60,9 +62,7 @@ int main(int argc, char** argv) {
     return EXIT_FAILURE;
   }
   std::string bytes;
-  const char* outputName = arguments.output.empty()
-                               ? "standard output"
-                               : nameForMessages(arguments.output, "standard output");
+  const char* outputName = nameForMessages(arguments.output, "standard output");
   if (const std::string problem = writeScreen(arguments.to, screen, arguments.options, bytes);
       !problem.empty()) {
     report("cellconv: %s: %s", outputName, problem.c_str());
