@@ -7,7 +7,7 @@
 
 #include "formats/sauce.hpp"
 #include "io/fixed_text.hpp"
-#include "io/text_input.hpp"
+#include "file_bytes.hpp"
 
 namespace {
 
@@ -226,7 +226,7 @@ class AnsiParser {
 // The bytes that an ANSI reader takes as controls, so that no cell can hold them.
 bool isControl(std::uint8_t character) {
   return character == kTab || character == kLineFeed || character == kCarriageReturn ||
-         character == static_cast<std::uint8_t>(kEndOfText) || character == kEscape;
+         character == static_cast<std::uint8_t>(kCtrlZ) || character == kEscape;
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ std::string readAnsi(const InputFile& input, const ConversionOptions& options, P
   AnsiParser parser(picture, width);
   ByteRange range(input, 0, scan.pictureEnd);
   for (std::string_view block = range.next(); !block.empty(); block = range.next()) {
-    const std::size_t end = std::min(block.find(kEndOfText), block.size());
+    const std::size_t end = std::min(block.find(kCtrlZ), block.size());
     for (std::size_t at = 0; at < end; ++at) {
       parser.feed(static_cast<std::uint8_t>(block[at]));
     }

@@ -2,7 +2,7 @@
 
 #include "formats/sauce.hpp"
 #include "io/fixed_text.hpp"
-#include "io/text_input.hpp"
+#include "file_bytes.hpp"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::string readBin(const InputFile& input, const ConversionOptions& options, Pi
       // An editor's end-of-file mark after the cells.
       std::array<char, 1> last{};
       std::size_t got = 0;
-      if (input.readAt(end - 1, last.data(), 1, got) == 0 && got == 1 && last[0] == kEndOfText) {
+      if (input.readAt(end - 1, last.data(), 1, got) == 0 && got == 1 && last[0] == kCtrlZ) {
         --end;
       }
     }

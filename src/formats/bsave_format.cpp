@@ -3,7 +3,7 @@
 #include <array>
 
 #include "formats/bin_format.hpp"
-#include "formats/sauce.hpp"
+#include "file_bytes.hpp"
 #include "io/fixed_text.hpp"
 
 namespace {
@@ -22,7 +22,7 @@ std::string readBsave(const InputFile& input, const ConversionOptions& options, 
   if (got < kHeaderSize || header[0] != kMark) {
     return "not a BSAVE file: it does not start with the byte FD";
   }
-  const std::uint64_t length = littleEndian(&header[5], 2);
+  const std::uint64_t length = readLittleEndian(&header[5], 2);
   if (kHeaderSize + length > input.size()) {
     FixedText<120> problem;
     problem.appendf("the BSAVE header gives %llu bytes, but only %llu follow it",
@@ -38,5 +38,5 @@ std::string readBsave(const InputFile& input, const ConversionOptions& options, 
 std::string writeBsave(const Screen& screen) {
   // Segment B800, offset 0, length 2000 (0x07D0), little-endian.
   return std::string("\xFD\x00\xB8\x00\x00\xD0\x07", kHeaderSize) + cellBytes(screen.cells) +
-         '\x1a';
+         kCtrlZ;
 }

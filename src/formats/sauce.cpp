@@ -5,20 +5,13 @@
 #include <cstring>
 #include <ctime>
 
-#include "io/text_input.hpp"
+#include "file_bytes.hpp"
 
 namespace {
 
 constexpr std::string_view kRecordId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
 constexpr std::size_t kCommentLineSize = 64;
-
-void putLittle(char* into, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) {
-    into[i] = static_cast<char>(value & 0xFFU);
-    value >>= 8U;
-  }
-}
 
 // Today's date as CCYYMMDD, from SOURCE_DATE_EPOCH when it is set.
 void putDate(char* into) {
@@ -41,14 +34,6 @@ void putDate(char* into) {
 
 }  // namespace
 
-std::uint32_t littleEndian(const char* bytes, int size) {
-  std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) {
-    value = value << 8U | static_cast<std::uint8_t>(bytes[i]);
-  }
-  return value;
-}
-
 SauceScan scanSauce(const InputFile& input) {
   SauceScan scan;
   scan.pictureEnd = input.size();
@@ -63,11 +48,11 @@ SauceScan scanSauce(const InputFile& input) {
     return scan;
   }
   Sauce sauce;
-  sauce.fileSize = littleEndian(&record[90], 4);
+  sauce.fileSize = readLittleEndian(&record[90], 4);
   sauce.dataType = static_cast<std::uint8_t>(record[94]);
   sauce.fileType = static_cast<std::uint8_t>(record[95]);
-  sauce.tInfo1 = static_cast<std::uint16_t>(littleEndian(&record[96], 2));
-  sauce.tInfo2 = static_cast<std::uint16_t>(littleEndian(&record[98], 2));
+  sauce.tInfo1 = static_cast<std::uint16_t>(readLittleEndian(&record[96], 2));
+  sauce.tInfo2 = static_cast<std::uint16_t>(readLittleEndian(&record[98], 2));
   sauce.iceColors = (record[105] & 1) != 0;
   scan.sauce = sauce;
 
@@ -84,7 +69,7 @@ SauceScan scanSauce(const InputFile& input) {
   }
   std::array<char, 1> last{};
   if (end > 0 && input.readAt(end - 1, last.data(), 1, got) == 0 && got == 1 &&
-      last[0] == kEndOfText) {
+      last[0] == kCtrlZ) {
     --end;
   }
   scan.pictureEnd = end;
@@ -93,16 +78,16 @@ SauceScan scanSauce(const InputFile& input) {
 
 std::array<char, 1 + kSauceSize> sauceTrailer(const Sauce& sauce, std::uint32_t pictureSize) {
   std::array<char, 1 + kSauceSize> trailer{};
-  trailer[0] = kEndOfText;
+  trailer[0] = kCtrlZ;
   char* record = trailer.data() + 1;
   std::memcpy(record, kRecordId.data(), kRecordId.size());
   std::fill(record + 7, record + 82, ' ');  // title, author and group, blank
   putDate(record + 82);
-  putLittle(record + 90, pictureSize, 4);
+  putLittleEndian(record + 90, pictureSize, 4);
   record[94] = static_cast<char>(sauce.dataType);
   record[95] = static_cast<char>(sauce.fileType);
-  putLittle(record + 96, sauce.tInfo1, 2);
-  putLittle(record + 98, sauce.tInfo2, 2);
+  putLittleEndian(record + 96, sauce.tInfo1, 2);
+  putLittleEndian(record + 98, sauce.tInfo2, 2);
   record[105] = static_cast<char>(sauce.iceColors ? 1 : 0);
   sauce.fontName.copy(record + 106, std::min<std::size_t>(sauce.fontName.size(), 22));
   return trailer;

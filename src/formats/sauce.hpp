@@ -35,10 +35,6 @@ struct SauceScan {
   int readError = 0;
 };
 
-// The unsigned number in `size` (at most 4) little-endian bytes from `bytes`, as every binary
-// format here stores its numbers.
-std::uint32_t littleEndian(const char* bytes, int size);
-
 // Looks for a record at the end of a seekable input.
 SauceScan scanSauce(const InputFile& input);
 

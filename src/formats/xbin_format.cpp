@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "formats/bin_format.hpp"
+#include "file_bytes.hpp"
 #include "formats/sauce.hpp"
 #include "io/fixed_text.hpp"
 
@@ -126,8 +127,8 @@ std::string readXbin(const InputFile& input, Picture& picture) {
   if (got < kHeaderSize || std::string_view(header.data(), kId.size()) != kId) {
     return "not an XBin file: it does not start with the XBin header";
   }
-  const std::uint64_t width = littleEndian(&header[5], 2);
-  const std::uint64_t height = littleEndian(&header[7], 2);
+  const std::uint64_t width = readLittleEndian(&header[5], 2);
+  const std::uint64_t height = readLittleEndian(&header[7], 2);
   const std::uint64_t fontHeight = static_cast<std::uint8_t>(header[9]);
   const auto flags = static_cast<std::uint8_t>(header[10]);
   if (width == 0 || height == 0) {

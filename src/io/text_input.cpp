@@ -78,7 +78,7 @@ std::string_view TextInput::next() {
     }
     char* const text = block_.data() + skipped;
     size -= skipped;
-    if (const void* stop = std::memchr(text, kEndOfText, size)) {
+    if (const void* stop = std::memchr(text, kCtrlZ, size)) {
       size = static_cast<std::size_t>(static_cast<const char*>(stop) - text);
       ended_ = true;  // the stream is left unread after Ctrl-Z
     }

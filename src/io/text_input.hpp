@@ -10,10 +10,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "file_bytes.hpp"
 #include "io/stream_io.hpp"
-
-// Ctrl-Z: the end-of-text mark that older editors and interpreters append to a file.
-inline constexpr char kEndOfText = 26;
 
 // What to tell a user whose text came as UTF-16.
 inline constexpr const char* kUtf16Message =
