@@ -1,7 +1,6 @@
 #include "formats/picture.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 #include "io/fixed_text.hpp"
 
@@ -71,5 +70,3 @@ std::string Picture::finish(Screen& screen) const {
   screen.iceColors = iceColors_;
   return {};
 }
-
-std::string readErrorText(int error) { return std::string("read error: ") + std::strerror(error); }

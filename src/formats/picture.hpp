@@ -41,6 +41,3 @@ class Picture {
   bool visibleOutside_ = false;
   bool brightBlankOutside_ = false;
 };
-
-// "read error: <reason>" for a failed read of an input.
-std::string readErrorText(int error);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "io/stream_io.hpp"
 
@@ -109,6 +110,8 @@ int InputFile::readAt(std::uint64_t offset, char* into, std::size_t length,
   }
   return 0;
 }
+
+std::string readErrorText(int error) { return std::string("read error: ") + std::strerror(error); }
 
 std::string_view ByteRange::next() {
   if (next_ >= end_ || error_ != 0) {

@@ -43,6 +43,9 @@ class InputFile {
   std::uint64_t size_ = 0;
 };
 
+// "read error: <reason>" for a read of an input that failed with errno `error`.
+std::string readErrorText(int error);
+
 // The bytes from `begin` to `end` of a seekable input, a block at a time.
 class ByteRange {
  public:
