@@ -184,16 +184,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto [problem, screen] = readThroughCellconv(Format::kAnsi, bytes, options);
 
   const ModelSauce sauce = modelSauce(bytes);
-  std::uint64_t width = options.columns.value_or(80);
+  // The user's width, else SAUCE's, else 80.
+  std::uint64_t width = 80;
   ModelPicture model;
   if (sauce.present && sauce.dataType == 1) {
     width = sauce.width != 0 ? sauce.width : width;
     model.ice = sauce.ice;
   }
+  width = options.columns.value_or(width);
   std::string text = bytes.substr(0, sauce.pictureEnd);
   text = text.substr(0, text.find('\x1a'));
+  model.extendTo(width, 0);
   ModelAnsi(model, width).read(text);
-  const std::optional<Screen> expected = model.finish(options);
+  std::optional<Screen> expected;
+  if (!bytes.empty()) {  // an empty file is refused
+    expected = model.finish(options);
+  }
 
   requireAgreement(Format::kAnsi, problem, screen, expected);
   return 0;

@@ -16,17 +16,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t end = sauce.pictureEnd;
   std::uint64_t width = 0;
   ModelPicture model;
+  if (!sauce.present && end % 2 == 1 && bytes[end - 1] == '\x1a') {
+    --end;
+  }
+  // The user's width, else SAUCE's, else 40 for a 40 x 25 screen's bytes and 80 for others.
   if (sauce.present && sauce.dataType == 5) {
     width = 2U * sauce.fileType;
     model.ice = sauce.ice;
   } else {
-    if (!sauce.present && end % 2 == 1 && bytes[end - 1] == '\x1a') {
-      --end;
-    }
-    width = options.columns.value_or(end == 2000 ? 40 : 80);
+    width = end == 2000 ? 40 : 80;
   }
+  width = options.columns.value_or(width);
   std::optional<Screen> expected;
-  if (width != 0 && end % 2 == 0) {
+  if (!bytes.empty() && width != 0 && end % 2 == 0) {
+    model.extendTo(width, (end / 2 + width - 1) / width);
     for (std::size_t cell = 0; cell < end / 2; ++cell) {
       model.put(cell % width, cell / width, static_cast<std::uint8_t>(bytes[2 * cell]),
                 static_cast<std::uint8_t>(bytes[2 * cell + 1]));

@@ -12,10 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto [problem, screen] = readThroughCellconv(Format::kBsave, bytes, options);
 
   std::optional<Screen> expected;
-  if (bytes.size() >= 7 && bytes[0] == '\xfd' && 7 + littleEndian(bytes, 5, 2) <= bytes.size()) {
+  // A text page (segment B800 or B000) of at least one cell, whole.
+  if (bytes.size() >= 7 && bytes[0] == '\xfd' &&
+      (littleEndian(bytes, 1, 2) == 0xB800 || littleEndian(bytes, 1, 2) == 0xB000) &&
+      littleEndian(bytes, 5, 2) >= 2 && 7 + littleEndian(bytes, 5, 2) <= bytes.size()) {
     const std::uint64_t width = options.columns.value_or(40);
+    const std::uint64_t cells = littleEndian(bytes, 5, 2) / 2;
     ModelPicture model;
-    for (std::size_t cell = 0; cell < littleEndian(bytes, 5, 2) / 2; ++cell) {
+    model.extendTo(width, (cells + width - 1) / width);
+    for (std::size_t cell = 0; cell < cells; ++cell) {
       model.put(cell % width, cell / width, static_cast<std::uint8_t>(bytes[7 + 2 * cell]),
                 static_cast<std::uint8_t>(bytes[8 + 2 * cell]));
     }

@@ -92,11 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   CellImage image;
   image.clear();
-  const ListingResult result =
-      readFromMemory(bytes, [&image](std::FILE* input) { return ListingReader::read(input, image); });
-  require(result.readError == 0, "a memory stream reads without error");
-  require(!result.problem.overflowed(), "every message fits");
-  if (!result.problem.view().empty()) {
+  std::string problem;
+  const bool read = readFromMemory(bytes, [&image, &problem](std::FILE* input) {
+    return ListingReader::read(input, kFirstLineNumber, &image, &problem);
+  });
+  require(problem.rfind("read error", 0) != 0, "a memory stream reads without error");
+  // The messages are built in 160 bytes; a longer one would have been cut.
+  require(problem.size() < 160, "every message fits");
+  if (!read) {
     return 0;  // rejected, which is always allowed
   }
   require(sameImage(image, modelImage(bytes)), "an accepted text says what the reader read");
@@ -116,10 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DataListingWriter::write(listing, image);
   CellImage again;
   again.clear();
-  const ListingResult reread = readFromMemory(std::string(listing.view()), [&again](std::FILE* input) {
-    return ListingReader::read(input, again);
+  const bool reread = readFromMemory(std::string(listing.view()), [&again, &problem](std::FILE* input) {
+    return ListingReader::read(input, kFirstLineNumber, &again, &problem);
   });
-  require(reread.problem.view().empty() && sameImage(again, image),
+  require(reread && sameImage(again, image),
           "the listing of what was read reads back the same");
   return 0;
 }

@@ -38,17 +38,27 @@ struct ModelPicture {
     }
   }
 
+  // The reader knows the picture to be at least this large.
+  void extendTo(std::uint64_t atLeastColumns, std::uint64_t atLeastRows) {
+    columns = std::max(columns, atLeastColumns);
+    rows = std::max(rows, atLeastRows);
+  }
+
   void clear() {
     cells.clear();
     shown.clear();
     rows = 0;
   }
 
-  // The screen, or nothing when something visible would be cut away without --at.
+  // The screen, or nothing when something visible would be cut away without --at, or when the
+  // window chosen lies outside the picture (which is at least one row tall).
   [[nodiscard]] std::optional<Screen> finish(const ConversionOptions& options) const {
-    const bool chosen = options.atColumn.has_value();
-    const std::uint64_t left = options.atColumn.value_or(0);
-    const std::uint64_t top = chosen ? options.atRow : 0;
+    const bool chosen = options.at.has_value();
+    const std::uint64_t left = chosen ? options.at->column : 0;
+    const std::uint64_t top = chosen ? options.at->row : 0;
+    if (chosen && (left >= columns || top >= std::max<std::uint64_t>(rows, 1))) {
+      return std::nullopt;
+    }
     Screen screen;
     screen.cells.charPlane.fill(' ');
     screen.cells.attrPlane.fill(7);
@@ -85,8 +95,7 @@ inline ConversionOptions optionsFrom(std::string& bytes) {
     options.columns = 1U + value;
   }
   if ((choice & 2U) != 0) {
-    options.atColumn = value % 50U;
-    options.atRow = (choice >> 4U) % 4U;
+    options.at = CellPosition{value % 50U, (choice >> 4U) % 4U};
   }
   options.iceColors = (choice & 4U) != 0;
   bytes.erase(0, 2);
@@ -101,8 +110,8 @@ inline std::pair<std::string, Screen> readThroughCellconv(Format format, const s
   require(write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
           "the input is written whole");
   Screen screen;
-  std::string problem =
-      readScreen(format, "/proc/self/fd/" + std::to_string(fd), options, screen);
+  std::string problem;
+  readScreen(format, "/proc/self/fd/" + std::to_string(fd), options, &screen, &problem);
   close(fd);
   return {problem, screen};
 }
@@ -115,8 +124,8 @@ inline bool sameScreen(const Screen& a, const Screen& b) {
 // What is accepted is written in the same format and read back as the same screen.
 inline void requireRoundTrip(Format format, const Screen& screen) {
   std::string written;
-  const std::string problem = writeScreen(format, screen, ConversionOptions{}, written);
-  if (!problem.empty()) {
+  std::string problem;
+  if (!writeScreen(format, screen, ConversionOptions{}, &written, &problem)) {
     require(format == Format::kAnsi, "only ANSI refuses a screen, for its control characters");
     return;
   }

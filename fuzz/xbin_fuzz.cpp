@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (width != 0 && height != 0 && cells.size() >= width * height) {
       ModelPicture model;
       model.ice = (flags & 8U) != 0;
+      model.extendTo(width, height);
       for (std::size_t cell = 0; cell < width * height; ++cell) {
         model.put(cell % width, cell / width, cells[cell].first, cells[cell].second);
       }

@@ -22,9 +22,10 @@ std::string ansiSauce(unsigned width, bool ice) {
 }
 
 ReadOutcome readAnsiBytes(const std::string& bytes, ConversionOptions options = {}) {
-  return readPicture(bytes, options, [&options](const InputFile& input, Picture& picture) {
-    return readAnsi(input, options, picture);
-  });
+  return readPicture(bytes, options,
+                     [&options](const InputFile& input, Picture* picture, std::string* problem) {
+                       return readAnsi(input, options.columns, picture, problem);
+                     });
 }
 
 ConversionOptions fortyColumns() {
@@ -96,25 +97,44 @@ TEST(AnsiFormatTest, MapsGraphicRenditionOntoTheAttributeByte) {
   }
 }
 
-TEST(AnsiFormatTest, TakesWidthAndIceColoursFromSauce) {
-  const std::string row = std::string(20, 'x') + "y";
-  // SAUCE: 20 wide, so the 21st character starts the second row.
-  const ReadOutcome sauced = readAnsiBytes(row + ansiSauce(20, true), fortyColumns());
-  EXPECT_EQ(cellAt(sauced.screen, 0, 1), "79/07");
-  EXPECT_TRUE(sauced.screen.iceColors);
-  // No SAUCE: the user's 40, else 80, which refuses a character past column 40.
-  EXPECT_EQ(cellAt(readAnsiBytes(row, fortyColumns()).screen, 20, 0), "79/07");
-  EXPECT_EQ(readAnsiBytes(std::string(45, 'x')).problem,
-            "the picture is 80 x 1 cells, larger than the 40 x 25 screen; choose the part to "
-            "take with --at COLUMN,ROW");
-  // A SAUCE width of 0 says nothing; one of 60000 is a very wide picture.
-  EXPECT_EQ(cellAt(readAnsiBytes(row + ansiSauce(0, false), fortyColumns()).screen, 20, 0),
-            "79/07");
-  ConversionOptions window = fortyColumns();
-  window.atColumn = 59990;
-  const ReadOutcome wide = readAnsiBytes("\x1b[99999Cz" + ansiSauce(60000, false), window);
-  EXPECT_EQ(wide.problem, "");
-  EXPECT_EQ(cellAt(wide.screen, 9, 0), "7A/07");
+TEST(AnsiFormatTest, TakesItsWidthFromTheUserThenSauceElseGuessesEighty) {
+  const std::string row = std::string(20, 'x') + "y";  // "y" is the 21st character
+  ConversionOptions farRight;
+  farRight.at = CellPosition{59990, 0};
+  const struct {
+    const char* name;
+    std::string ansi;
+    ConversionOptions options;
+    CellPosition y;  // where the last character lands
+    const char* problem;
+  } cases[] = {
+      {"SAUCE says 20", row + ansiSauce(20, false), {}, {0, 1}, ""},
+      {"the user's 40 over SAUCE's 20", row + ansiSauce(20, false), fortyColumns(), {20, 0}, ""},
+      {"the user's 40, no SAUCE", row, fortyColumns(), {20, 0}, ""},
+      {"a SAUCE width of 0 says nothing", row + ansiSauce(0, false), {}, {20, 0}, ""},
+      {"SAUCE says 60000", "\x1b[99999Cy" + ansiSauce(60000, false), farRight, {9, 0}, ""},
+      {"80 guessed, too wide", std::string(45, 'y'), {}, {},
+       "the picture is 80 x 1 cells, larger than the 40 x 25 screen; its width of 80 columns is "
+       "a guess, as the file does not give it: say the real one with --columns N, or choose the "
+       "part to take with --at COLUMN,ROW"},
+      {"45 from SAUCE, too wide", std::string(45, 'y') + ansiSauce(45, false), {}, {},
+       "the picture is 45 x 1 cells, larger than the 40 x 25 screen; choose the part to take "
+       "with --at COLUMN,ROW"},
+  };
+  for (const auto& c : cases) {
+    const ReadOutcome outcome = readAnsiBytes(c.ansi, c.options);
+    EXPECT_EQ(outcome.problem, c.problem) << c.name;
+    if (outcome.problem.empty()) {
+      EXPECT_EQ(cellAt(outcome.screen, static_cast<int>(c.y.column), static_cast<int>(c.y.row)),
+                "79/07")
+          << c.name;
+    }
+  }
+}
+
+TEST(AnsiFormatTest, TakesIceColoursFromSauce) {
+  EXPECT_TRUE(readAnsiBytes("x" + ansiSauce(40, true)).screen.iceColors);
+  EXPECT_FALSE(readAnsiBytes("x" + ansiSauce(40, false)).screen.iceColors);
 }
 
 TEST(AnsiFormatTest, CopesWithHugeMovesAndParameters) {
@@ -135,8 +155,7 @@ TEST(AnsiFormatTest, CopesWithHugeMovesAndParameters) {
         << c.name << ": " << outcome.problem;
   }
   ConversionOptions window = fortyColumns();
-  window.atColumn = 0;
-  window.atRow = 999999999;
+  window.at = CellPosition{0, 999999999};
   EXPECT_EQ(cellAt(readAnsiBytes("\x1b[999999999Bx", window).screen, 0, 0), "78/07");
 }
 
@@ -157,9 +176,7 @@ TEST(AnsiFormatTest, WritesWhatReadsBackAsTheSameScreen) {
     }
   }
   screen.iceColors = true;
-  std::string problem;
-  const std::string ansi = writeAnsi(screen, problem);
-  ASSERT_EQ(problem, "");
+  const std::string ansi = writtenBy(writeAnsi, screen);
   EXPECT_EQ(ansi.substr(0, 8), "\x1b[0m\x1b[2J");
   EXPECT_EQ(ansi.find("\r"), std::string::npos);  // rows are placed, never ended
   EXPECT_EQ(ansi.find(";9"), std::string::npos);  // no bright colour codes
@@ -178,10 +195,11 @@ TEST(AnsiFormatTest, WritesWhatReadsBackAsTheSameScreen) {
 
 TEST(AnsiFormatTest, RefusesAScreenWithAControlCharacter) {
   Screen screen = everyCharacterAndAttribute();  // cell 9 holds a TAB
+  std::string bytes;
   std::string problem;
-  EXPECT_EQ(writeAnsi(screen, problem), "");
+  EXPECT_FALSE(writeAnsi(screen, &bytes, &problem));
   EXPECT_EQ(problem,
-            "cell 9 (column 10, row 1) holds character 9, which an ANSI reader takes as a "
+            "cell 9 (column 9, row 0) holds character 9, which an ANSI reader takes as a "
             "control; write .bin or .xb instead");
 }
 

@@ -15,7 +15,7 @@ struct Parsed {
 Parsed parse(std::vector<const char*> words) {
   words.insert(words.begin(), "cellconv");
   Parsed parsed;
-  parsed.problem = parseArguments(static_cast<int>(words.size()), words.data(), parsed.arguments);
+  parseArguments(static_cast<int>(words.size()), words.data(), &parsed.arguments, &parsed.problem);
   return parsed;
 }
 
@@ -51,8 +51,9 @@ TEST(ArgumentsTest, ReadsTheOptionsValues) {
       parse({"--at", "40,3", "--columns=160", "--ice", "--line", "1000", "big.ans", "a.bas"});
   ASSERT_EQ(parsed.problem, "");
   const ConversionOptions& options = parsed.arguments.options;
-  EXPECT_EQ(options.atColumn, 40U);
-  EXPECT_EQ(options.atRow, 3U);
+  ASSERT_TRUE(options.at.has_value());
+  EXPECT_EQ(options.at->column, 40U);
+  EXPECT_EQ(options.at->row, 3U);
   EXPECT_EQ(options.columns, 160U);
   EXPECT_TRUE(options.iceColors);
   EXPECT_EQ(options.firstLineNumber, 1000);
@@ -85,7 +86,9 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"--line", "1e3", "a.bas"},
        "--line: '1e3' is not a line number from 0 to 63019 (the listing's last line is 2510 "
        "further, and BASIC stops at 65529)"},
-      {{"a.csv", "--columns"}, "--columns needs a value"},
+      {{"a.csv", "--columns"}, "option '--columns' needs a value"},
+      {{"--ice=1", "a.csv"}, "option '--ice' takes no value"},
+      {{"--help=yes"}, "option '--help' takes no value"},
       {{"--colour", "a.csv"}, "unknown option '--colour'"},
   };
   for (const auto& c : cases) {

@@ -28,9 +28,10 @@ std::string binarySauce(std::uint8_t halfWidth, bool ice) {
 }
 
 ReadOutcome readBinBytes(const std::string& bytes, ConversionOptions options = {}) {
-  return readPicture(bytes, options, [&options](const InputFile& input, Picture& picture) {
-    return readBin(input, options, picture);
-  });
+  return readPicture(bytes, options,
+                     [&options](const InputFile& input, Picture* picture, std::string* problem) {
+                       return readBin(input, options.columns, picture, problem);
+                     });
 }
 
 TEST(BinFormatTest, TakesItsWidthFromSauceTheUserOrItsSize) {
@@ -48,12 +49,19 @@ TEST(BinFormatTest, TakesItsWidthFromSauceTheUserOrItsSize) {
       {"2000 bytes and a Ctrl-Z: 40 wide", numberedCells(1000) + "\x1a", {}, "28/1E", ""},
       {"SAUCE says 20 wide", numberedCells(500) + binarySauce(10, false), {}, "14/1E", ""},
       {"the user says 20 wide", numberedCells(500), twenty, "14/1E", ""},
-      {"SAUCE over the user", numberedCells(1000) + binarySauce(20, false), twenty, "28/1E", ""},
-      {"others are 80 wide", numberedCells(80 * 2), {}, "20/07",
+      {"the user over SAUCE", numberedCells(500) + binarySauce(20, false), twenty, "14/1E", ""},
+      {"others are 80 wide, a guess", numberedCells(80 * 2), {}, "20/07",
+       "the picture is 80 x 2 cells, larger than the 40 x 25 screen; its width of 80 columns is "
+       "a guess, as the file does not give it: say the real one with --columns N, or choose the "
+       "part to take with --at COLUMN,ROW"},
+      {"80 wide from SAUCE", numberedCells(80 * 2) + binarySauce(40, false), {}, "20/07",
        "the picture is 80 x 2 cells, larger than the 40 x 25 screen; choose the part to take "
        "with --at COLUMN,ROW"},
       {"a width of 0", numberedCells(10) + binarySauce(0, false), {}, "",
-       "the SAUCE record gives the picture a width of 0 columns"},
+       "the SAUCE record gives the picture a width of 0 columns; say the real one with "
+       "--columns N"},
+      {"a width of 0, and the user's", numberedCells(500) + binarySauce(0, false), twenty,
+       "14/1E", ""},
       {"half a cell", numberedCells(10) + "x", {}, "",
        "21 bytes of cells, not a whole number of cells (2 bytes each)"},
   };
@@ -79,7 +87,7 @@ TEST(BinFormatTest, WritesTheCellsThenSauceForAFortyColumnPicture) {
   screen.cells.attrPlane[0] = 0x1F;
   screen.cells.attrPlane[999] = 0x80;
   screen.iceColors = true;
-  const std::string bin = writeBin(screen);
+  const std::string bin = writtenBy(writeBin, screen);
   ASSERT_EQ(bin.size(), 2000U + 1 + 128);
   EXPECT_EQ(bin.substr(0, 2), "A\x1f");
   EXPECT_EQ(bin[1999], '\x80');

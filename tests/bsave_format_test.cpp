@@ -9,9 +9,10 @@
 namespace {
 
 ReadOutcome readBsaveBytes(const std::string& bytes, ConversionOptions options = {}) {
-  return readPicture(bytes, options, [&options](const InputFile& input, Picture& picture) {
-    return readBsave(input, options, picture);
-  });
+  return readPicture(bytes, options,
+                     [&options](const InputFile& input, Picture* picture, std::string* problem) {
+                       return readBsave(input, options.columns, picture, problem);
+                     });
 }
 
 std::string header(unsigned length) {
@@ -25,7 +26,7 @@ TEST(BsaveFormatTest, WritesATextPageAsBasicSavesIt) {
   screen.cells.charPlane[0] = 'H';
   screen.cells.attrPlane[0] = 0x4E;
   screen.cells.charPlane[999] = 0xDB;
-  const std::string bsave = writeBsave(screen);
+  const std::string bsave = writtenBy(writeBsave, screen);
   ASSERT_EQ(bsave.size(), 2008U);
   EXPECT_EQ(bsave.substr(0, 7), std::string("\xfd\x00\xb8\x00\x00\xd0\x07", 7));
   EXPECT_EQ(bsave.substr(7, 2), "H\x4e");
@@ -36,7 +37,7 @@ TEST(BsaveFormatTest, WritesATextPageAsBasicSavesIt) {
 TEST(BsaveFormatTest, ReadsTheCellsTheHeaderGives) {
   ConversionOptions eighty;
   eighty.columns = 80;
-  eighty.atColumn = 0;
+  eighty.at = CellPosition{};
   const std::string page = std::string(80, '.') + "ab" + std::string(1918, '.');
   const struct {
     const char* name;

@@ -12,7 +12,7 @@
 namespace {
 
 struct Outcome {
-  ListingResult result;
+  std::string problem;  // "" when the listing was read whole
   CellImage image;
 };
 
@@ -20,7 +20,7 @@ Outcome readText(const std::string& text) {
   return readFromText(text, [](std::FILE* input) {
     Outcome outcome;
     outcome.image.clear();
-    outcome.result = ListingReader::read(input, outcome.image);
+    ListingReader::read(input, kFirstLineNumber, &outcome.image, &outcome.problem);
     return outcome;
   });
 }
@@ -46,7 +46,7 @@ std::string dataLines(const std::map<int, std::string>& given = {},
 }
 
 std::string problemOf(const std::string& text) {
-  return std::string(readText(text).result.problem.view());
+  return readText(text).problem;
 }
 
 TEST(ListingReaderTest, ReadsTheBytesIntoTheirCells) {
@@ -55,8 +55,7 @@ TEST(ListingReaderTest, ReadsTheBytesIntoTheirCells) {
                                               {31250, " data 00,00,00,00,00,00,00,BC"},
                                               {31270, " data 1B,00,00,00,00,00,00,00"},
                                               {32510, " data 00,00,00,00,00,00,00,9E"}}));
-  EXPECT_EQ(outcome.result.problem.view(), "");
-  EXPECT_EQ(outcome.result.readError, 0);
+  EXPECT_EQ(outcome.problem, "");
   const std::uint8_t first[] = {0xC9, 0xCD, 0x00, 0x0F, 0x10, 0x7F, 0x80, 0xFF};
   for (std::size_t i = 0; i < 8; ++i) {
     EXPECT_EQ(outcome.image.charPlane[i], first[i]) << "cell " << i;
@@ -100,7 +99,7 @@ TEST(ListingReaderTest, AcceptsTheFormsAProgramIsSavedIn) {
   };
   for (const auto& c : cases) {
     const Outcome outcome = readText(c.text);
-    EXPECT_EQ(outcome.result.problem.view(), "") << c.name;
+    EXPECT_EQ(outcome.problem, "") << c.name;
     EXPECT_EQ(outcome.image.charPlane[2], 0x41) << c.name;
   }
 }
@@ -175,15 +174,15 @@ TEST(ListingReaderTest, ReadsAListingNumberedFromAnotherLine) {
     return readFromText(text, [firstLineNumber](std::FILE* input) {
       Outcome outcome;
       outcome.image.clear();
-      outcome.result = ListingReader::read(input, outcome.image, firstLineNumber);
+      ListingReader::read(input, firstLineNumber, &outcome.image, &outcome.problem);
       return outcome;
     });
   };
   const Outcome outcome = readAt(1000);
-  EXPECT_EQ(outcome.result.problem.view(), "");
+  EXPECT_EQ(outcome.problem, "");
   EXPECT_EQ(outcome.image.charPlane[0], 7);
   EXPECT_EQ(outcome.image.attrPlane[992], 7);
-  EXPECT_EQ(readAt(30000).result.problem.view(), "line 30010: 1 items, expected 8");
+  EXPECT_EQ(readAt(30000).problem, "line 30010: 1 items, expected 8");
 }
 
 TEST(ListingReaderTest, ReportsAFailedRead) {
@@ -191,9 +190,10 @@ TEST(ListingReaderTest, ReportsAFailedRead) {
   ASSERT_NE(directory, nullptr);
   CellImage image;
   image.clear();
-  const ListingResult result = ListingReader::read(directory, image);
+  std::string problem;
+  EXPECT_FALSE(ListingReader::read(directory, kFirstLineNumber, &image, &problem));
   std::fclose(directory);
-  EXPECT_EQ(result.readError, EISDIR);
+  EXPECT_EQ(problem, "read error: Is a directory");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/conversion_options.hpp"
 #include "formats/picture.hpp"
 #include "io/input_file.hpp"
 
@@ -34,20 +35,30 @@ class TemporaryFile {
                       std::to_string(reinterpret_cast<std::uintptr_t>(this));
 };
 
-// Calls `read(input, picture)` on `bytes` and finishes the picture.
+// Calls `read(input, &picture, &problem)` on `bytes` and finishes the picture, with the window
+// and iCE colours of `options`.
 template <typename Read>
 ReadOutcome readPicture(std::string_view bytes, const ConversionOptions& options, Read read) {
   const TemporaryFile file(bytes);
   InputFile input;
-  EXPECT_EQ(input.open(file.path()), 0);
-  EXPECT_EQ(input.makeSeekable(), 0);
-  Picture picture(options);
+  std::string problem;
+  EXPECT_TRUE(input.open(file.path(), &problem)) << problem;
+  EXPECT_TRUE(input.makeSeekable(&problem)) << problem;
+  Picture picture(options.at, options.iceColors);
   ReadOutcome outcome;
-  outcome.problem = read(input, picture);
-  if (outcome.problem.empty()) {
-    outcome.problem = picture.finish(outcome.screen);
+  if (read(input, &picture, &outcome.problem)) {
+    picture.finish(&outcome.screen, &outcome.problem);
   }
   return outcome;
+}
+
+// The bytes that `write` makes of `screen`; a failure to make them fails the test.
+inline std::string writtenBy(bool (*write)(const Screen&, std::string*, std::string*),
+                             const Screen& screen) {
+  std::string bytes;
+  std::string problem;
+  EXPECT_TRUE(write(screen, &bytes, &problem)) << problem;
+  return bytes;
 }
 
 // The screen's cell as "character/attribute" in hex, for short expectations.

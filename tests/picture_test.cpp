@@ -6,22 +6,20 @@
 
 namespace {
 
-ConversionOptions at(std::uint32_t column, std::uint32_t row) {
-  ConversionOptions options;
-  options.atColumn = column;
-  options.atRow = row;
-  return options;
+std::optional<CellPosition> at(std::uint64_t column, std::uint64_t row) {
+  return CellPosition{column, row};
 }
 
 TEST(PictureTest, KeepsTheChosenWindowAndBlanksWhatLiesBeyondThePicture) {
-  Picture picture(at(40, 1));
+  Picture picture(at(40, 1), false);
   picture.extendTo(80, 2);
   picture.put(39, 1, 'a', 0x1F);  // left of the window
   picture.put(40, 1, 'b', 0x2E);  // its top-left cell
   picture.put(79, 1, 'c', 0x4F);  // its top-right cell
   picture.put(40, 0, 'd', 0x4F);  // above it
   Screen screen;
-  EXPECT_EQ(picture.finish(screen), "");
+  std::string problem;
+  EXPECT_TRUE(picture.finish(&screen, &problem)) << problem;
   EXPECT_EQ(cellAt(screen, 0, 0), "62/2E");
   EXPECT_EQ(cellAt(screen, 39, 0), "63/4F");
   EXPECT_EQ(cellAt(screen, 1, 0), "20/07");   // in the picture, never drawn
@@ -47,30 +45,31 @@ TEST(PictureTest, RefusesToCutAwayWhatIsVisibleUnlessAWindowIsChosen) {
       {"a space on bright black (iCE)", ' ', 0x87, true, true},
   };
   for (const auto& c : cases) {
-    ConversionOptions options;
-    options.iceColors = c.ice;
-    Picture picture(options);
+    Picture picture(std::nullopt, c.ice);
     picture.extendTo(80, 30);
     picture.put(0, 0, 'k', 0x07);
     picture.put(79, 29, c.character, c.attribute);
     Screen screen;
-    EXPECT_EQ(picture.finish(screen), c.refused ? tooLarge : "") << c.name;
+    std::string problem;
+    EXPECT_EQ(picture.finish(&screen, &problem), !c.refused) << c.name;
+    EXPECT_EQ(problem, c.refused ? tooLarge : "") << c.name;
 
-    Picture chosen(at(0, 0));
+    Picture chosen(at(0, 0), c.ice);
     chosen.extendTo(80, 30);
     chosen.put(79, 29, c.character, c.attribute);
-    EXPECT_EQ(chosen.finish(screen), "") << c.name << " with --at";
+    EXPECT_TRUE(chosen.finish(&screen, &problem)) << c.name << " with --at";
   }
 }
 
 TEST(PictureTest, ClearingForgetsWhatWasDrawn) {
-  Picture picture(ConversionOptions{});
+  Picture picture(std::nullopt, false);
   picture.put(50, 30, 'x', 0x07);
   picture.put(0, 0, 'y', 0x07);
   picture.clear();
   picture.put(1, 0, 'z', 0x1E);
   Screen screen;
-  EXPECT_EQ(picture.finish(screen), "");
+  std::string problem;
+  EXPECT_TRUE(picture.finish(&screen, &problem)) << problem;
   EXPECT_EQ(cellAt(screen, 0, 0), "20/07");
   EXPECT_EQ(cellAt(screen, 1, 0), "7A/1E");
 }

@@ -37,9 +37,11 @@ TEST(RoundTripTest, ListingToValuesToListingIsExact) {
 
     CellImage fromListing;
     fromListing.clear();
-    const ListingResult unpacked = readFromText(
-        listing.view(), [&](std::FILE* input) { return ListingReader::read(input, fromListing); });
-    ASSERT_EQ(unpacked.problem.view(), "");
+    std::string problem;
+    readFromText(listing.view(), [&](std::FILE* input) {
+      return ListingReader::read(input, kFirstLineNumber, &fromListing, &problem);
+    });
+    ASSERT_EQ(problem, "");
     EXPECT_EQ(fromListing.charPlane, image.charPlane);
     EXPECT_EQ(fromListing.attrPlane, image.attrPlane);
 

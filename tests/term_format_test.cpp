@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "picture_input.hpp"
+
 namespace {
 
 Screen blankScreen() {
@@ -28,7 +30,7 @@ TEST(TermFormatTest, DrawsTwentyFiveColouredLinesOfVgaGlyphs) {
     screen.cells.charPlane[i] = first[i];
   }
   screen.cells.attrPlane.fill(0x1E);  // yellow on blue
-  const std::string text = writeTerm(screen);
+  const std::string text = writtenBy(writeTerm, screen);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
   EXPECT_EQ(line(text, 0), "\x1b[38;2;255;255;85;48;2;0;0;170m☺♥⌂╔█  A" + std::string(32, ' ') +
                                "\x1b[0m");
@@ -38,9 +40,9 @@ TEST(TermFormatTest, DrawsTwentyFiveColouredLinesOfVgaGlyphs) {
 TEST(TermFormatTest, ShowsBitSevenAsABrightBackgroundOnlyWithIceColours) {
   Screen screen = blankScreen();
   screen.cells.attrPlane[0] = 0xC7;  // light grey on red, bit 7 set
-  const std::string blinking = line(writeTerm(screen), 0);
+  const std::string blinking = line(writtenBy(writeTerm, screen), 0);
   screen.iceColors = true;
-  const std::string bright = line(writeTerm(screen), 0);
+  const std::string bright = line(writtenBy(writeTerm, screen), 0);
   const std::string red = "\x1b[38;2;170;170;170;48;2;170;0;0m ";
   const std::string lightRed = "\x1b[38;2;170;170;170;48;2;255;85;85m ";
   const std::string black = "\x1b[38;2;170;170;170;48;2;0;0;0m ";

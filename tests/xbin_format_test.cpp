@@ -20,8 +20,10 @@ std::string header(unsigned width, unsigned height, unsigned fontHeight, unsigne
 }
 
 ReadOutcome readXbinBytes(const std::string& bytes, ConversionOptions options = {}) {
-  return readPicture(bytes, options,
-                     [](const InputFile& input, Picture& picture) { return readXbin(input, picture); });
+  return readPicture(bytes, options, [](const InputFile& input, Picture* picture,
+                                        std::string* problem) {
+    return readXbin(input, picture, problem);
+  });
 }
 
 TEST(XbinFormatTest, ReadsAllFourKindsOfRunsPastPaletteAndFont) {
@@ -84,7 +86,7 @@ TEST(XbinFormatTest, WritesAFortyByTwentyFivePictureThatReadsBack) {
     screen.cells.attrPlane[cell] = static_cast<std::uint8_t>(cell * 13);
   }
   screen.iceColors = true;
-  const std::string xbin = writeXbin(screen);
+  const std::string xbin = writtenBy(writeXbin, screen);
   EXPECT_EQ(xbin.substr(0, 11), header(40, 25, 16, 8));
   EXPECT_EQ(xbin.size(), 11U + 2000);
   const ReadOutcome back = readXbinBytes(xbin);

@@ -1,5 +1,7 @@
 #include "convert/arguments.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -24,40 +26,127 @@ std::optional<std::uint32_t> number(std::string_view text, std::uint32_t lowest,
 constexpr std::uint32_t kLargestCoordinate = 0xFFFFFFFFU;
 constexpr std::uint32_t kLargestWidth = 65535;
 
-std::string formatOption(std::string_view option, std::string_view value,
-                         std::optional<Format>& format) {
-  format = formatNamed(value);
-  if (!format) {
-    return std::string(option) + ": unknown format '" + std::string(value) + "' (" +
-           std::string(formatNames()) + ")";
+// What the options say, on the way to the arguments.
+struct Parse {
+  Arguments* arguments;
+  std::optional<Format> from;
+  std::optional<Format> to;
+};
+
+bool formatOption(std::string_view option, std::string_view value, std::optional<Format>* format,
+                  std::string* error) {
+  *format = formatNamed(value);
+  if (!*format) {
+    *error = std::string(option) + ": unknown format '" + std::string(value) + "' (" +
+             std::string(formatNames()) + ")";
+    return false;
   }
-  return {};
+  return true;
 }
 
+bool fromOption(std::string_view value, Parse* parse, std::string* error) {
+  return formatOption("--from", value, &parse->from, error);
+}
+
+bool toOption(std::string_view value, Parse* parse, std::string* error) {
+  return formatOption("--to", value, &parse->to, error);
+}
+
+bool columnsOption(std::string_view value, Parse* parse, std::string* error) {
+  parse->arguments->options.columns = number(value, 1, kLargestWidth);
+  if (!parse->arguments->options.columns) {
+    *error = "--columns: '" + std::string(value) + "' is not a width from 1 to 65535";
+    return false;
+  }
+  return true;
+}
+
+bool lineOption(std::string_view value, Parse* parse, std::string* error) {
+  constexpr int kHighest = kLargestLineNumber - kLastLineOffset;
+  const auto first = number(value, 0, kHighest);
+  if (!first) {
+    *error = "--line: '" + std::string(value) + "' is not a line number from 0 to " +
+             std::to_string(kHighest) + " (the listing's last line is " +
+             std::to_string(kLastLineOffset) + " further, and BASIC stops at " +
+             std::to_string(kLargestLineNumber) + ")";
+    return false;
+  }
+  parse->arguments->options.firstLineNumber = static_cast<int>(*first);
+  return true;
+}
+
+bool atOption(std::string_view value, Parse* parse, std::string* error) {
+  const std::size_t comma = value.find(',');
+  const auto column = number(value.substr(0, comma), 0, kLargestCoordinate);
+  const auto row = comma == std::string_view::npos
+                       ? std::nullopt
+                       : number(value.substr(comma + 1), 0, kLargestCoordinate);
+  if (!column || !row) {
+    *error = "--at: '" + std::string(value) + "' is not COLUMN,ROW (two numbers from 0)";
+    return false;
+  }
+  parse->arguments->options.at = CellPosition{*column, *row};
+  return true;
+}
+
+bool iceOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
+  parse->arguments->options.iceColors = true;
+  return true;
+}
+
+bool helpOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
+  parse->arguments->help = true;
+  return true;
+}
+
+bool versionOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
+  parse->arguments->version = true;
+  return true;
+}
+
+struct Option {
+  std::string_view name;
+  bool takesValue;
+  bool (*apply)(std::string_view value, Parse* parse, std::string* error);
+};
+
+constexpr std::array<Option, 9> kOptions{{
+    {"--from", true, fromOption},
+    {"--to", true, toOption},
+    {"--at", true, atOption},
+    {"--columns", true, columnsOption},
+    {"--ice", false, iceOption},
+    {"--line", true, lineOption},
+    {"-h", false, helpOption},
+    {"--help", false, helpOption},
+    {"--version", false, versionOption},
+}};
+
 // The format of a file named on the command line: as given, or by the name's extension.
-std::string decideFormat(const std::optional<Format>& given, const std::string& path,
-                         const char* option, Format& format) {
+bool decideFormat(const std::optional<Format>& given, const std::string& path, const char* option,
+                  Format* format, std::string* error) {
   if (given) {
-    format = *given;
-    return {};
+    *format = *given;
+    return true;
   }
   if (path == "-") {
-    return std::string("'-' has no extension to tell its format; give ") + option;
+    *error = std::string("'-' has no extension to tell its format; give ") + option;
+    return false;
   }
   const std::optional<Format> byName = formatOfPath(path);
   if (!byName) {
-    return "'" + path + "': unknown extension; give " + option + " (" +
-           std::string(formatNames()) + ")";
+    *error = "'" + path + "': unknown extension; give " + option + " (" +
+             std::string(formatNames()) + ")";
+    return false;
   }
-  format = *byName;
-  return {};
+  *format = *byName;
+  return true;
 }
 
 }  // namespace
 
-std::string parseArguments(int argc, const char* const* argv, Arguments& arguments) {
-  std::optional<Format> from;
-  std::optional<Format> to;
+bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std::string* error) {
+  Parse parse{arguments, std::nullopt, std::nullopt};
   std::vector<std::string> files;
   bool optionsEnded = false;
   for (int at = 1; at < argc; ++at) {
@@ -70,83 +159,52 @@ std::string parseArguments(int argc, const char* const* argv, Arguments& argumen
       optionsEnded = true;
       continue;
     }
-    if (word == "-h" || word == "--help") {
-      arguments.help = true;
-      return {};
-    }
-    if (word == "--version") {
-      arguments.version = true;
-      return {};
-    }
-    if (word == "--ice") {
-      arguments.options.iceColors = true;
-      continue;
-    }
-    // The rest take a value, as the next word or after "=".
+    // An option's value is the next word, or follows "=".
     const std::size_t equals = word.find('=');
-    const std::string_view option = word.substr(0, equals);
+    const std::string_view name = word.substr(0, equals);
+    const auto* option = std::find_if(kOptions.begin(), kOptions.end(),
+                                      [name](const Option& known) { return known.name == name; });
+    if (option == kOptions.end()) {
+      *error = "unknown option '" + std::string(name) + "'";
+      return false;
+    }
     std::string_view value;
-    if (equals != std::string_view::npos) {
+    if (!option->takesValue) {
+      if (equals != std::string_view::npos) {
+        *error = "option '" + std::string(name) + "' takes no value";
+        return false;
+      }
+    } else if (equals != std::string_view::npos) {
       value = word.substr(equals + 1);
     } else if (at + 1 < argc) {
       value = argv[++at];
     } else {
-      return std::string(option) + " needs a value";
+      *error = "option '" + std::string(name) + "' needs a value";
+      return false;
     }
-    std::string problem;
-    if (option == "--from") {
-      problem = formatOption(option, value, from);
-    } else if (option == "--to") {
-      problem = formatOption(option, value, to);
-    } else if (option == "--columns") {
-      arguments.options.columns = number(value, 1, kLargestWidth);
-      if (!arguments.options.columns) {
-        problem = "--columns: '" + std::string(value) + "' is not a width from 1 to 65535";
-      }
-    } else if (option == "--line") {
-      const auto first = number(value, 0, kLargestLineNumber - kLastLineOffset);
-      if (!first) {
-        problem = "--line: '" + std::string(value) + "' is not a line number from 0 to " +
-                  std::to_string(kLargestLineNumber - kLastLineOffset) +
-                  " (the listing's last line is 2510 further, and BASIC stops at " +
-                  std::to_string(kLargestLineNumber) + ")";
-      } else {
-        arguments.options.firstLineNumber = static_cast<int>(*first);
-      }
-    } else if (option == "--at") {
-      const std::size_t comma = value.find(',');
-      const auto column = number(value.substr(0, comma), 0, kLargestCoordinate);
-      const auto row = comma == std::string_view::npos
-                           ? std::nullopt
-                           : number(value.substr(comma + 1), 0, kLargestCoordinate);
-      if (!column || !row) {
-        problem = "--at: '" + std::string(value) + "' is not COLUMN,ROW (two numbers from 0)";
-      } else {
-        arguments.options.atColumn = column;
-        arguments.options.atRow = *row;
-      }
-    } else {
-      problem = "unknown option '" + std::string(option) + "'";
+    if (!option->apply(value, &parse, error)) {
+      return false;
     }
-    if (!problem.empty()) {
-      return problem;
+    if (arguments->help || arguments->version) {
+      return true;  // the rest of the line does not matter
     }
   }
   if (files.empty() || files.size() > 2) {
-    return files.empty() ? "no INPUT given" : "more than an INPUT and an OUTPUT given";
+    *error = files.empty() ? "no INPUT given" : "more than an INPUT and an OUTPUT given";
+    return false;
   }
-  arguments.input = files[0];
-  arguments.output = files.size() == 2 ? files[1] : "";
-  if (std::string problem = decideFormat(from, arguments.input, "--from", arguments.from);
-      !problem.empty()) {
-    return problem;
+  arguments->input = files[0];
+  arguments->output = files.size() == 2 ? files[1] : "";
+  if (!decideFormat(parse.from, arguments->input, "--from", &arguments->from, error)) {
+    return false;
   }
-  if (!canRead(arguments.from)) {
-    return std::string(nameOf(arguments.from)) + " is for showing a screen; it cannot be read";
+  if (!canRead(arguments->from)) {
+    *error = std::string(nameOf(arguments->from)) + " is for showing a screen; it cannot be read";
+    return false;
   }
-  if (arguments.output.empty()) {
-    arguments.to = to.value_or(Format::kTerm);
-    return {};
+  if (arguments->output.empty()) {
+    arguments->to = parse.to.value_or(Format::kTerm);
+    return true;
   }
-  return decideFormat(to, arguments.output, "--to", arguments.to);
+  return decideFormat(parse.to, arguments->output, "--to", &arguments->to, error);
 }

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "convert/conversion_options.hpp"
 #include "convert/format.hpp"
-#include "formats/screen.hpp"
 
 struct Arguments {
   std::string input;
@@ -21,5 +21,5 @@ inline constexpr const char* kUsage =
     "[--line N] INPUT [OUTPUT]";
 
 // Reads the command line into `arguments`, with the formats decided from the file names where
-// --from and --to do not say them. Returns "" or what is wrong with it.
-std::string parseArguments(int argc, const char* const* argv, Arguments& arguments);
+// --from and --to do not say them. Returns true, or false with `error` saying what is wrong.
+bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std::string* error);

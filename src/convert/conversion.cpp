@@ -1,6 +1,7 @@
 #include "convert/conversion.hpp"
 
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "formats/ansi_format.hpp"
 #include "formats/bin_format.hpp"
@@ -19,14 +20,18 @@
 
 namespace {
 
+constexpr const char* kEmptyFile = "the file is empty";
+
 // The values, with what cellpack can only call "err!" said in full.
-std::string readValues(std::FILE* input, CellImage& cells) {
-  const ReadResult read = CellValueReader::read(input, cells);
+bool readValues(std::FILE* input, CellImage* cells, std::string* error) {
+  const ReadResult read = CellValueReader::read(input, *cells);
   if (read.error != 0) {
-    return readErrorText(read.error);
+    *error = readErrorText(read.error);
+    return false;
   }
   if (read.utf16) {
-    return kUtf16Message;
+    *error = kUtf16Message;
+    return false;
   }
   if (read.separatorCount != kValueCount - 1) {
     FixedText<200> problem;
@@ -37,102 +42,122 @@ std::string readValues(std::FILE* input, CellImage& cells) {
       problem.append("; a line break does not separate values, so end every line but the last "
                      "with a comma");
     }
-    return std::string(problem.view());
+    *error = problem.view();
+    return false;
   }
-  return {};
-}
-
-std::string readListing(std::FILE* input, const ConversionOptions& options, CellImage& cells) {
-  const ListingResult read = ListingReader::read(input, cells, options.firstLineNumber);
-  if (read.readError != 0) {
-    return readErrorText(read.readError);
-  }
-  return std::string(read.problem.view());
+  return true;
 }
 
 // Puts a whole 40 x 25 screen into the picture, for the window to take from.
-void putScreen(const CellImage& cells, Picture& picture) {
+void putScreen(const CellImage& cells, Picture* picture) {
   for (std::size_t cell = 0; cell < kCellCount; ++cell) {
-    picture.put(cell % kScreenColumns, cell / kScreenColumns, cells.charPlane[cell],
-                cells.attrPlane[cell]);
+    picture->put(cell % kScreenColumns, cell / kScreenColumns, cells.charPlane[cell],
+                 cells.attrPlane[cell]);
   }
 }
 
-template <std::size_t Capacity>
-std::string wholeText(const FixedText<Capacity>& text, std::string& bytes) {
-  if (text.overflowed()) {
-    return "internal error: the output does not fit in its buffer";
+// Reads a text format straight through its stream.
+bool readText(Format format, const InputFile& input, const ConversionOptions& options,
+              Picture* picture, std::string* error) {
+  CellImage cells;
+  cells.clear();
+  const bool read = format == Format::kValues
+                        ? readValues(input.stream(), &cells, error)
+                        : ListingReader::read(input.stream(), options.firstLineNumber, &cells, error);
+  if (read) {
+    putScreen(cells, picture);
   }
-  bytes = text.view();
-  return {};
+  return read;
+}
+
+// Reads a binary format, which may need to look at its end (SAUCE) first.
+bool readBinary(Format format, InputFile& input, const ConversionOptions& options,
+                Picture* picture, std::string* error) {
+  if (!input.makeSeekable(error)) {
+    return false;
+  }
+  if (input.size() == 0) {
+    *error = kEmptyFile;
+    return false;
+  }
+  switch (format) {
+    case Format::kBin:
+      return readBin(input, options.columns, picture, error);
+    case Format::kXbin:
+      return readXbin(input, picture, error);
+    case Format::kAnsi:
+      return readAnsi(input, options.columns, picture, error);
+    case Format::kBsave:
+      return readBsave(input, options.columns, picture, error);
+    default:
+      *error = "cannot be read";
+      return false;
+  }
+}
+
+// A named file that is empty, whatever its format says; standard input and devices can only
+// tell by being read.
+bool isEmptyFile(const std::string& path) {
+  std::error_code failed;
+  return path != "-" && std::filesystem::is_regular_file(path, failed) &&
+         std::filesystem::file_size(path, failed) == 0;
+}
+
+template <std::size_t Capacity>
+bool wholeText(const FixedText<Capacity>& text, std::string* bytes, std::string* error) {
+  if (text.overflowed()) {
+    *error = "internal error: the output does not fit in its buffer";
+    return false;
+  }
+  *bytes = text.view();
+  return true;
 }
 
 }  // namespace
 
-std::string readScreen(Format format, const std::string& path, const ConversionOptions& options,
-                       Screen& screen) {
+bool readScreen(Format format, const std::string& path, const ConversionOptions& options,
+                Screen* screen, std::string* error) {
   InputFile input;
-  if (const int error = input.open(path); error != 0) {
-    return std::strerror(error);
+  if (!input.open(path, error)) {
+    return false;
   }
-  Picture picture(options);
-  std::string problem;
-  if (format == Format::kValues || format == Format::kListing) {
-    CellImage cells;
-    cells.clear();
-    problem = format == Format::kValues ? readValues(input.stream(), cells)
-                                        : readListing(input.stream(), options, cells);
-    if (problem.empty()) {
-      putScreen(cells, picture);
-    }
-  } else if (const int error = input.makeSeekable(); error != 0) {
-    problem = readErrorText(error);
-  } else if (format == Format::kBin) {
-    problem = readBin(input, options, picture);
-  } else if (format == Format::kXbin) {
-    problem = readXbin(input, picture);
-  } else if (format == Format::kAnsi) {
-    problem = readAnsi(input, options, picture);
-  } else if (format == Format::kBsave) {
-    problem = readBsave(input, options, picture);
-  } else {
-    problem = "cannot be read";
+  if (isEmptyFile(path)) {
+    *error = kEmptyFile;
+    return false;
   }
-  return problem.empty() ? picture.finish(screen) : problem;
+  Picture picture(options.at, options.iceColors);
+  const bool read = format == Format::kValues || format == Format::kListing
+                        ? readText(format, input, options, &picture, error)
+                        : readBinary(format, input, options, &picture, error);
+  return read && picture.finish(screen, error);
 }
 
-std::string writeScreen(Format format, const Screen& screen, const ConversionOptions& options,
-                        std::string& bytes) {
-  std::string problem;
+bool writeScreen(Format format, const Screen& screen, const ConversionOptions& options,
+                 std::string* bytes, std::string* error) {
   switch (format) {
     case Format::kValues: {
       ValueText text;
       CellValueWriter::write(text, screen.cells);
-      return wholeText(text, bytes);
+      return wholeText(text, bytes, error);
     }
     case Format::kListing: {
       ListingText text;
       DataListingWriter::write(text, screen.cells, options.firstLineNumber);
-      return wholeText(text, bytes);
+      return wholeText(text, bytes, error);
     }
     case Format::kBin:
-      bytes = writeBin(screen);
-      break;
+      return writeBin(screen, bytes, error);
     case Format::kXbin:
-      bytes = writeXbin(screen);
-      break;
+      return writeXbin(screen, bytes, error);
     case Format::kAnsi:
-      bytes = writeAnsi(screen, problem);
-      break;
+      return writeAnsi(screen, bytes, error);
     case Format::kBsave:
-      bytes = writeBsave(screen);
-      break;
+      return writeBsave(screen, bytes, error);
     case Format::kPng:
-      bytes = writePng(screen, problem);
-      break;
+      return writePng(screen, bytes, error);
     case Format::kTerm:
-      bytes = writeTerm(screen);
-      break;
+      return writeTerm(screen, bytes, error);
   }
-  return problem;
+  *error = "cannot be written";
+  return false;
 }

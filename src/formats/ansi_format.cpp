@@ -25,6 +25,8 @@ constexpr std::array<std::uint8_t, 8> kAnsiToAttribute{0, 4, 2, 6, 1, 5, 3, 7};
 constexpr std::uint64_t kRowLimit = std::uint64_t{1} << 40U;
 // A parameter larger than any row or column; more digits leave it there.
 constexpr std::uint64_t kParameterLimit = kRowLimit;
+// The width of an ANSI picture that does not give its own, as terminals and editors have it.
+constexpr std::uint64_t kUsualWidth = 80;
 // Parameters kept of one sequence; art uses a handful, and more are ignored.
 constexpr std::size_t kMaxParameters = 16;
 
@@ -231,22 +233,27 @@ bool isControl(std::uint8_t character) {
 
 }  // namespace
 
-std::string readAnsi(const InputFile& input, const ConversionOptions& options, Picture& picture) {
+bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
+              std::string* error) {
   const SauceScan scan = scanSauce(input);
   if (scan.readError != 0) {
-    return readErrorText(scan.readError);
+    *error = readErrorText(scan.readError);
+    return false;
   }
-  std::uint64_t width = options.columns.value_or(80);
-  if (scan.sauce && scan.sauce->dataType == kSauceCharacter) {
-    if (scan.sauce->tInfo1 != 0) {
-      width = scan.sauce->tInfo1;
-    }
-    if (scan.sauce->iceColors) {
-      picture.markIceColors();
-    }
+  const bool character = scan.sauce && scan.sauce->dataType == kSauceCharacter;
+  if (character && scan.sauce->iceColors) {
+    picture->markIceColors();
   }
-  picture.extendTo(width, 0);
-  AnsiParser parser(picture, width);
+  std::uint64_t width = kUsualWidth;
+  if (columns) {
+    width = *columns;
+  } else if (character && scan.sauce->tInfo1 != 0) {
+    width = scan.sauce->tInfo1;
+  } else {
+    picture->markWidthGuessed(width);
+  }
+  picture->extendTo(width, 0);
+  AnsiParser parser(*picture, width);
   ByteRange range(input, 0, scan.pictureEnd);
   for (std::string_view block = range.next(); !block.empty(); block = range.next()) {
     const std::size_t end = std::min(block.find(kCtrlZ), block.size());
@@ -257,10 +264,14 @@ std::string readAnsi(const InputFile& input, const ConversionOptions& options, P
       break;
     }
   }
-  return range.error() != 0 ? readErrorText(range.error()) : std::string();
+  if (range.error() != 0) {
+    *error = readErrorText(range.error());
+    return false;
+  }
+  return true;
 }
 
-std::string writeAnsi(const Screen& screen, std::string& problem) {
+bool writeAnsi(const Screen& screen, std::string* bytes, std::string* error) {
   for (std::size_t cell = 0; cell < kCellCount; ++cell) {
     const std::uint8_t character = screen.cells.charPlane[cell];
     if (isControl(character)) {
@@ -268,9 +279,9 @@ std::string writeAnsi(const Screen& screen, std::string& problem) {
       text.appendf(
           "cell %zu (column %zu, row %zu) holds character %u, which an ANSI reader takes as a "
           "control; write .bin or .xb instead",
-          cell, cell % kScreenColumns + 1, cell / kScreenColumns + 1, character);
-      problem = text.view();
-      return {};
+          cell, cell % kScreenColumns, cell / kScreenColumns, character);
+      *error = text.view();
+      return false;
     }
   }
   // Reset, clear, then every row from its own cursor position: the wrap at column 40 of a
@@ -307,5 +318,6 @@ std::string writeAnsi(const Screen& screen, std::string& problem) {
   sauce.iceColors = screen.iceColors;
   sauce.fontName = "IBM VGA";
   const auto trailer = sauceTrailer(sauce, static_cast<std::uint32_t>(ansi.size()));
-  return ansi + std::string(trailer.data(), trailer.size());
+  *bytes = ansi + std::string(trailer.data(), trailer.size());
+  return true;
 }

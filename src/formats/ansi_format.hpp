@@ -6,12 +6,18 @@
 // (bold for bright foregrounds, blink for bit 7), and SAUCE says 40 x 25, the font and iCE.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "formats/picture.hpp"
 #include "io/input_file.hpp"
 
-std::string readAnsi(const InputFile& input, const ConversionOptions& options, Picture& picture);
+// Reads the picture into `picture`, `columns` wide when the user says so, else as wide as its
+// SAUCE record says, else 80 columns (a guess). Returns true, or false with `error` set.
+bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
+              std::string* error);
 
-// The ANSI text, or, in `problem`, why the screen cannot be written as ANSI.
-std::string writeAnsi(const Screen& screen, std::string& problem);
+// The ANSI text into `bytes`; or false, with `error` saying why the screen cannot be written
+// as ANSI.
+bool writeAnsi(const Screen& screen, std::string* bytes, std::string* error);

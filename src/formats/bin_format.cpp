@@ -1,8 +1,9 @@
 #include "formats/bin_format.hpp"
 
+#include "file_bytes.hpp"
+#include "formats/cell_bytes.hpp"
 #include "formats/sauce.hpp"
 #include "io/fixed_text.hpp"
-#include "file_bytes.hpp"
 
 namespace {
 
@@ -10,77 +11,56 @@ constexpr std::uint64_t kScreenBytes = std::uint64_t{2} * kCellCount;
 
 }  // namespace
 
-std::string cellBytes(const CellImage& cells) {
-  std::string bytes;
-  bytes.reserve(kScreenBytes);
-  for (std::size_t cell = 0; cell < kCellCount; ++cell) {
-    bytes += static_cast<char>(cells.charPlane[cell]);
-    bytes += static_cast<char>(cells.attrPlane[cell]);
-  }
-  return bytes;
-}
-
-std::string readCellBytes(const InputFile& input, std::uint64_t start, std::uint64_t cells,
-                          std::uint64_t width, Picture& picture) {
-  picture.extendTo(width, (cells + width - 1) / width);
-  ByteRange range(input, start, start + 2 * cells);
-  std::uint64_t cell = 0;
-  int pending = -1;  // a character byte whose attribute is in the next block
-  for (std::string_view block = range.next(); !block.empty(); block = range.next()) {
-    for (const char byte : block) {
-      if (pending < 0) {
-        pending = static_cast<std::uint8_t>(byte);
-        continue;
-      }
-      picture.put(cell % width, cell / width, static_cast<std::uint8_t>(pending),
-                  static_cast<std::uint8_t>(byte));
-      pending = -1;
-      ++cell;
-    }
-  }
-  return range.error() != 0 ? readErrorText(range.error()) : std::string();
-}
-
-std::string readBin(const InputFile& input, const ConversionOptions& options, Picture& picture) {
+bool readBin(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
+             std::string* error) {
   const SauceScan scan = scanSauce(input);
   if (scan.readError != 0) {
-    return readErrorText(scan.readError);
+    *error = readErrorText(scan.readError);
+    return false;
   }
   std::uint64_t end = scan.pictureEnd;
+  const bool binaryText = scan.sauce && scan.sauce->dataType == kSauceBinaryText;
+  if (binaryText && scan.sauce->iceColors) {
+    picture->markIceColors();
+  }
+  if (!scan.sauce && end % 2 == 1) {
+    // An editor's end-of-file mark after the cells.
+    std::array<char, 1> last{};
+    std::size_t got = 0;
+    if (input.readAt(end - 1, last.data(), 1, got) == 0 && got == 1 && last[0] == kCtrlZ) {
+      --end;
+    }
+  }
   std::uint64_t width = 0;
-  if (scan.sauce && scan.sauce->dataType == kSauceBinaryText) {
+  if (columns) {
+    width = *columns;
+  } else if (binaryText) {
     if (scan.sauce->fileType == 0) {
-      return "the SAUCE record gives the picture a width of 0 columns";
+      *error = "the SAUCE record gives the picture a width of 0 columns; say the real one with "
+               "--columns N";
+      return false;
     }
     width = std::uint64_t{2} * scan.sauce->fileType;
-    if (scan.sauce->iceColors) {
-      picture.markIceColors();
-    }
   } else {
-    if (!scan.sauce && end % 2 == 1 && end > 0) {
-      // An editor's end-of-file mark after the cells.
-      std::array<char, 1> last{};
-      std::size_t got = 0;
-      if (input.readAt(end - 1, last.data(), 1, got) == 0 && got == 1 && last[0] == kCtrlZ) {
-        --end;
-      }
-    }
-    width = options.columns.value_or(end == kScreenBytes ? kScreenColumns : 80);
+    width = end == kScreenBytes ? kScreenColumns : 80;
+    picture->markWidthGuessed(width);
   }
   if (end % 2 != 0) {
     FixedText<120> problem;
     problem.appendf("%llu bytes of cells, not a whole number of cells (2 bytes each)",
                     static_cast<unsigned long long>(end));
-    return std::string(problem.view());
+    *error = problem.view();
+    return false;
   }
-  return readCellBytes(input, 0, end / 2, width, picture);
+  return readCellBytes(input, 0, end / 2, width, picture, error);
 }
 
-std::string writeBin(const Screen& screen) {
+bool writeBin(const Screen& screen, std::string* bytes, std::string* /*error*/) {
   Sauce sauce;
   sauce.dataType = kSauceBinaryText;
   sauce.fileType = kScreenColumns / 2;
   sauce.iceColors = screen.iceColors;
   const auto trailer = sauceTrailer(sauce, kScreenBytes);
-  return cellBytes(screen.cells) + std::string(trailer.data(), trailer.size());
+  *bytes = cellBytes(screen.cells) + std::string(trailer.data(), trailer.size());
+  return true;
 }

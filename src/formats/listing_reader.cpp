@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "formats/listing_format.hpp"
+#include "io/error_text.hpp"
+#include "io/fixed_text.hpp"
 #include "io/text_input.hpp"
 
 namespace {
@@ -49,8 +51,11 @@ bool startsWithRemark(std::string_view text) {
 // Reads the program a byte at a time, so that lines of any length need no buffer.
 class ListingParser {
  public:
-  ListingParser(CellImage& image, ListingResult& result, int firstLineNumber)
-      : image_(image), result_(result), firstLineNumber_(firstLineNumber) {}
+  ListingParser(CellImage& image, int firstLineNumber)
+      : image_(image), firstLineNumber_(firstLineNumber) {}
+
+  // What is wrong with the listing, naming its BASIC line; empty while nothing is.
+  [[nodiscard]] std::string_view problem() const { return problem_.view(); }
 
   // Takes the next byte; returns false once a problem has been found.
   bool feed(char byte) {
@@ -249,13 +254,13 @@ class ListingParser {
 
   template <typename... Args>
   bool failAt(int lineNumber, const char* what, Args... args) {
-    result_.problem.appendf("line %d: ", lineNumber);
-    result_.problem.appendf(what, args...);
+    problem_.appendf("line %d: ", lineNumber);
+    problem_.appendf(what, args...);
     return false;
   }
 
   CellImage& image_;
-  ListingResult& result_;
+  FixedText<160> problem_;
   int firstLineNumber_;
   State state_ = State::kLineStart;
   int lineNumber_ = 0;
@@ -271,33 +276,39 @@ class ListingParser {
 
 }  // namespace
 
-ListingResult ListingReader::read(std::FILE* input, CellImage& image, int firstLineNumber) {
-  ListingResult result;
-  ListingParser parser(image, result, firstLineNumber);
+bool ListingReader::read(std::FILE* input, int firstLineNumber, CellImage* image,
+                         std::string* error) {
+  ListingParser parser(*image, firstLineNumber);
   TextInput text(input);
   std::string_view piece = text.next();
   // A program saved in the interpreter's tokenized form starts with 0xFF, or with 0xFE when
   // it is protected; only a program saved as text holds readable DATA lines.
   if (!piece.empty() && (piece[0] == kTokenizedMark || piece[0] == kProtectedMark)) {
-    result.problem.append(piece[0] == kTokenizedMark ? kTokenizedMessage : kProtectedMessage);
-    return result;
+    *error = piece[0] == kTokenizedMark ? kTokenizedMessage : kProtectedMessage;
+    return false;
   }
-  for (; !piece.empty(); piece = text.next()) {
+  bool whole = true;
+  for (; whole && !piece.empty(); piece = text.next()) {
     // The parser changes with every byte, so this is a loop, not a predicate.
     for (const char byte : piece) {
       // cppcheck-suppress useStlAlgorithm
       if (!parser.feed(byte)) {
-        return result;
+        whole = false;
+        break;
       }
     }
   }
-  if (text.isUtf16()) {
-    result.problem.append(kUtf16Message);
-    return result;
+  if (whole && text.isUtf16()) {
+    *error = kUtf16Message;
+    return false;
   }
-  result.readError = text.error();
-  if (result.readError == 0) {
+  if (whole && text.error() != 0) {
+    *error = readErrorText(text.error());
+    return false;
+  }
+  if (whole) {
     parser.finish();
   }
-  return result;
+  *error = parser.problem();
+  return error->empty();
 }

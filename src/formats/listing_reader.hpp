@@ -3,18 +3,10 @@
 #pragma once
 
 #include <cstdio>
-#include <string_view>
+#include <string>
 
 #include "cell_image.hpp"
-#include "io/fixed_text.hpp"
 #include "formats/listing_format.hpp"
-
-struct ListingResult {
-  // errno of a failed read; 0 when the input simply ended.
-  int readError = 0;
-  // What is wrong with the listing, naming its BASIC line; empty when the image is complete.
-  FixedText<160> problem;
-};
 
 struct ListingReader {
   // Reads `input` to its end (or its first Ctrl-Z byte; carriage returns dropped) and fills
@@ -25,7 +17,7 @@ struct ListingReader {
   // must appear exactly once, as its number, optional blanks, DATA in any letter case and
   // eight comma-separated items of one or two hex digits with optional blanks around them,
   // then, after a colon, at most a remark. Stops at the first problem, which it describes;
-  // nothing is guessed.
-  static ListingResult read(std::FILE* input, CellImage& image,
-                            int firstLineNumber = kFirstLineNumber);
+  // nothing is guessed. Returns true when the image is complete; else false, with `error`
+  // saying what is wrong (naming the BASIC line) or why the input could not be read.
+  static bool read(std::FILE* input, int firstLineNumber, CellImage* image, std::string* error);
 };

@@ -16,11 +16,11 @@ bool isBlankCharacter(std::uint8_t character) {
 
 }  // namespace
 
-Picture::Picture(const ConversionOptions& options)
-    : windowChosen_(options.atColumn.has_value()),
-      left_(options.atColumn.value_or(0)),
-      top_(windowChosen_ ? options.atRow : 0),
-      iceColors_(options.iceColors) {
+Picture::Picture(std::optional<CellPosition> window, bool iceColors)
+    : windowChosen_(window.has_value()),
+      left_(window.value_or(CellPosition{}).column),
+      top_(window.value_or(CellPosition{}).row),
+      iceColors_(iceColors) {
   clear();
 }
 
@@ -36,6 +36,8 @@ void Picture::extendTo(std::uint64_t columns, std::uint64_t rows) {
   columns_ = std::max(columns_, columns);
   rows_ = std::max(rows_, rows);
 }
+
+void Picture::markWidthGuessed(std::uint64_t columns) { guessedWidth_ = columns; }
 
 void Picture::put(std::uint64_t column, std::uint64_t row, std::uint8_t character,
                   std::uint8_t attribute) {
@@ -57,16 +59,35 @@ void Picture::put(std::uint64_t column, std::uint64_t row, std::uint8_t characte
   }
 }
 
-std::string Picture::finish(Screen& screen) const {
-  if (visibleOutside_ || (iceColors_ && brightBlankOutside_)) {
-    FixedText<160> problem;
-    problem.appendf(
-        "the picture is %llu x %llu cells, larger than the 40 x 25 screen; choose the part to "
-        "take with --at COLUMN,ROW",
-        static_cast<unsigned long long>(columns_), static_cast<unsigned long long>(rows_));
-    return std::string(problem.view());
+std::string Picture::sizeText() const {
+  FixedText<48> size;
+  size.appendf("%llu x %llu cells", static_cast<unsigned long long>(columns_),
+               static_cast<unsigned long long>(rows_));
+  return std::string(size.view());
+}
+
+bool Picture::finish(Screen* screen, std::string* error) const {
+  FixedText<120> guess;
+  if (guessedWidth_ != 0) {
+    guess.appendf("; its width of %llu columns is a guess, as the file does not give it: say "
+                  "the real one with --columns N",
+                  static_cast<unsigned long long>(guessedWidth_));
   }
-  screen = screen_;
-  screen.iceColors = iceColors_;
-  return {};
+  // A picture with nothing drawn yet is still a row tall, so that its top-left cell is in it.
+  if (windowChosen_ && (left_ >= columns_ || top_ >= std::max<std::uint64_t>(rows_, 1))) {
+    FixedText<256> problem;
+    problem.appendf("--at %llu,%llu lies outside the picture, which is ",
+                    static_cast<unsigned long long>(left_), static_cast<unsigned long long>(top_));
+    *error = std::string(problem.view()) + sizeText() + std::string(guess.view());
+    return false;
+  }
+  if (visibleOutside_ || (iceColors_ && brightBlankOutside_)) {
+    *error = "the picture is " + sizeText() + ", larger than the 40 x 25 screen" +
+             std::string(guess.view()) + (guessedWidth_ != 0 ? ", or" : ";") +
+             " choose the part to take with --at COLUMN,ROW";
+    return false;
+  }
+  *screen = screen_;
+  screen->iceColors = iceColors_;
+  return true;
 }

@@ -5,7 +5,7 @@
 #include <ansilove.h>
 #include <gd.h>
 
-#include "formats/bin_format.hpp"
+#include "formats/cell_bytes.hpp"
 #include "io/shared_library.hpp"
 
 namespace {
@@ -76,10 +76,10 @@ std::string widened(const Renderer& renderer, const ansilove_png& drawnPng) {
 
 }  // namespace
 
-std::string writePng(const Screen& screen, std::string& problem) {
+bool writePng(const Screen& screen, std::string* bytes, std::string* error) {
   const Renderer renderer;
-  if (problem = renderer.missing(); !problem.empty()) {
-    return {};
+  if (*error = renderer.missing(); !error->empty()) {
+    return false;
   }
   std::string bin = cellBytes(screen.cells);
   if (!screen.iceColors) {
@@ -91,8 +91,8 @@ std::string writePng(const Screen& screen, std::string& problem) {
   ansilove_ctx context{};
   ansilove_options options{};
   if (renderer.init(&context, &options) != 0) {
-    problem = "libansilove could not start";
-    return {};
+    *error = "libansilove could not start";
+    return false;
   }
   options.font = ANSILOVE_FONT_CP437;
   options.bits = kGlyphWidth;
@@ -102,22 +102,21 @@ std::string writePng(const Screen& screen, std::string& problem) {
   context.buffer = reinterpret_cast<std::uint8_t*>(bin.data());
   context.length = bin.size();
   context.maplen = 0;
-  std::string png;
   if (renderer.binary(&context, &options) != 0) {
-    problem = std::string("libansilove could not draw the screen: ") + renderer.error(&context);
-  } else if (png = widened(renderer, context.png); png.empty()) {
-    problem = "libgd could not widen the picture to 720 x 400";
+    *error = std::string("libansilove could not draw the screen: ") + renderer.error(&context);
+  } else if (*bytes = widened(renderer, context.png); bytes->empty()) {
+    *error = "libgd could not widen the picture to 720 x 400";
   }
   context.buffer = nullptr;
   renderer.clean(&context);
-  return png;
+  return error->empty();
 }
 
 #else
 
-std::string writePng(const Screen& /*screen*/, std::string& problem) {
-  problem = "this build cannot write PNG: it has no libansilove (the Windows build has none)";
-  return {};
+bool writePng(const Screen& /*screen*/, std::string* /*bytes*/, std::string* error) {
+  *error = "this build cannot write PNG: it has no libansilove (the Windows build has none)";
+  return false;
 }
 
 #endif

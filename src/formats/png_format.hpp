@@ -7,5 +7,5 @@
 
 #include "formats/screen.hpp"
 
-// The PNG file, or, in `problem`, why it cannot be made.
-std::string writePng(const Screen& screen, std::string& problem);
+// The PNG file into `bytes`; or false, with `error` saying why it cannot be made.
+bool writePng(const Screen& screen, std::string* bytes, std::string* error);

@@ -75,7 +75,7 @@ void appendColour(std::string& text, const char* layer, const Rgb& colour) {
 
 }  // namespace
 
-std::string writeTerm(const Screen& screen) {
+bool writeTerm(const Screen& screen, std::string* bytes, std::string* /*error*/) {
   std::string text;
   for (std::size_t row = 0; row < kScreenRows; ++row) {
     int shown = -1;  // each line starts from the terminal's own colours
@@ -97,5 +97,6 @@ std::string writeTerm(const Screen& screen) {
     }
     text += "\x1b[0m\n";
   }
-  return text;
+  *bytes = text;
+  return true;
 }

@@ -7,4 +7,4 @@
 
 #include "formats/screen.hpp"
 
-std::string writeTerm(const Screen& screen);
+bool writeTerm(const Screen& screen, std::string* bytes, std::string* error);

@@ -3,9 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "formats/bin_format.hpp"
+#include "formats/cell_bytes.hpp"
 #include "file_bytes.hpp"
-#include "formats/sauce.hpp"
 #include "io/fixed_text.hpp"
 
 namespace {
@@ -22,7 +21,7 @@ constexpr std::uint64_t kPaletteSize = 48;
 // Walks the cell data, raw or compressed, a byte at a time, and puts each cell.
 class CellDecoder {
  public:
-  CellDecoder(Picture& picture, std::uint64_t width, std::uint64_t cells, bool compressed)
+  CellDecoder(Picture* picture, std::uint64_t width, std::uint64_t cells, bool compressed)
       : picture_(picture), width_(width), cells_(cells), compressed_(compressed) {}
 
   // Takes the next byte; false once every cell is there.
@@ -98,13 +97,13 @@ class CellDecoder {
 
   bool put(std::uint8_t character, std::uint8_t attribute) {
     if (next_ < cells_) {
-      picture_.put(next_ % width_, next_ / width_, character, attribute);
+      picture_->put(next_ % width_, next_ / width_, character, attribute);
       ++next_;
     }
     return next_ < cells_;
   }
 
-  Picture& picture_;
+  Picture* picture_;
   std::uint64_t width_;
   std::uint64_t cells_;
   bool compressed_;
@@ -118,21 +117,24 @@ class CellDecoder {
 
 }  // namespace
 
-std::string readXbin(const InputFile& input, Picture& picture) {
+bool readXbin(const InputFile& input, Picture* picture, std::string* error) {
   std::array<char, kHeaderSize> header{};
   std::size_t got = 0;
-  if (const int error = input.readAt(0, header.data(), header.size(), got); error != 0) {
-    return readErrorText(error);
+  if (const int readError = input.readAt(0, header.data(), header.size(), got); readError != 0) {
+    *error = readErrorText(readError);
+    return false;
   }
   if (got < kHeaderSize || std::string_view(header.data(), kId.size()) != kId) {
-    return "not an XBin file: it does not start with the XBin header";
+    *error = "not an XBin file: it does not start with the XBin header";
+    return false;
   }
   const std::uint64_t width = readLittleEndian(&header[5], 2);
   const std::uint64_t height = readLittleEndian(&header[7], 2);
   const std::uint64_t fontHeight = static_cast<std::uint8_t>(header[9]);
   const auto flags = static_cast<std::uint8_t>(header[10]);
   if (width == 0 || height == 0) {
-    return "the XBin header gives the picture no cells";
+    *error = "the XBin header gives the picture no cells";
+    return false;
   }
   std::uint64_t start = kHeaderSize;
   if ((flags & kPaletteFlag) != 0) {
@@ -142,9 +144,9 @@ std::string readXbin(const InputFile& input, Picture& picture) {
     start += ((flags & k512CharacterFlag) != 0 ? 512U : 256U) * fontHeight;
   }
   if ((flags & kNonBlinkFlag) != 0) {
-    picture.markIceColors();
+    picture->markIceColors();
   }
-  picture.extendTo(width, height);
+  picture->extendTo(width, height);
   CellDecoder decoder(picture, width, width * height, (flags & kCompressedFlag) != 0);
   ByteRange range(input, start, input.size());
   bool more = true;
@@ -154,19 +156,21 @@ std::string readXbin(const InputFile& input, Picture& picture) {
     }
   }
   if (range.error() != 0) {
-    return readErrorText(range.error());
+    *error = readErrorText(range.error());
+    return false;
   }
   if (more) {
     FixedText<160> problem;
     problem.appendf("the XBin file ends after %llu of its %llu x %llu cells",
                     static_cast<unsigned long long>(decoder.cellsPut()),
                     static_cast<unsigned long long>(width), static_cast<unsigned long long>(height));
-    return std::string(problem.view());
+    *error = problem.view();
+    return false;
   }
-  return {};
+  return true;
 }
 
-std::string writeXbin(const Screen& screen) {
+bool writeXbin(const Screen& screen, std::string* into, std::string* /*error*/) {
   std::string bytes(kId);
   bytes += static_cast<char>(kScreenColumns);
   bytes += '\0';
@@ -174,5 +178,6 @@ std::string writeXbin(const Screen& screen) {
   bytes += '\0';
   bytes += static_cast<char>(16);  // the VGA font's height, though no font is included
   bytes += static_cast<char>(screen.iceColors ? kNonBlinkFlag : 0);
-  return bytes + cellBytes(screen.cells);
+  *into = bytes + cellBytes(screen.cells);
+  return true;
 }

@@ -8,6 +8,7 @@
 #include "formats/picture.hpp"
 #include "io/input_file.hpp"
 
-std::string readXbin(const InputFile& input, Picture& picture);
+// Reads the picture into `picture`. Returns true, or false with `error` set.
+bool readXbin(const InputFile& input, Picture* picture, std::string* error);
 
-std::string writeXbin(const Screen& screen);
+bool writeXbin(const Screen& screen, std::string* bytes, std::string* error);

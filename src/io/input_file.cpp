@@ -87,6 +87,22 @@ int InputFile::makeSeekable() {
   return makeSeekable();
 }
 
+bool InputFile::open(const std::string& path, std::string* error) {
+  if (const int failure = open(path); failure != 0) {
+    *error = std::strerror(failure);
+    return false;
+  }
+  return true;
+}
+
+bool InputFile::makeSeekable(std::string* error) {
+  if (const int failure = makeSeekable(); failure != 0) {
+    *error = readErrorText(failure);
+    return false;
+  }
+  return true;
+}
+
 int InputFile::readAt(std::uint64_t offset, char* into, std::size_t length,
                       std::size_t& got) const {
   got = 0;
@@ -110,8 +126,6 @@ int InputFile::readAt(std::uint64_t offset, char* into, std::size_t length,
   }
   return 0;
 }
-
-std::string readErrorText(int error) { return std::string("read error: ") + std::strerror(error); }
 
 std::string_view ByteRange::next() {
   if (next_ >= end_ || error_ != 0) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/error_text.hpp"
 #include "io/stream_io.hpp"
 
 class InputFile {
@@ -20,12 +21,12 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
 
-  // Opens `path`, or takes standard input for "-". Returns 0 or the errno of the failure.
-  int open(const std::string& path);
+  // Opens `path`, or takes standard input for "-". Returns true, or false with `error` set.
+  bool open(const std::string& path, std::string* error);
 
   // Makes the input seekable, copying what cannot seek to a temporary file, and learns its
-  // size. Returns 0 or the errno of the failure.
-  int makeSeekable();
+  // size. Returns true, or false with `error` set.
+  bool makeSeekable(std::string* error);
 
   // The stream, at its start, for the text formats, which read straight through.
   [[nodiscard]] std::FILE* stream() const { return stream_; }
@@ -38,13 +39,13 @@ class InputFile {
   int readAt(std::uint64_t offset, char* into, std::size_t length, std::size_t& got) const;
 
  private:
+  int open(const std::string& path);
+  int makeSeekable();
+
   std::FILE* stream_ = nullptr;
   bool owned_ = false;  // opened here, so closed here
   std::uint64_t size_ = 0;
 };
-
-// "read error: <reason>" for a read of an input that failed with errno `error`.
-std::string readErrorText(int error);
 
 // The bytes from `begin` to `end` of a seekable input, a block at a time.
 class ByteRange {

@@ -23,7 +23,9 @@ constexpr const char* kHelp =
     "         bsave (.bsv), png (.png, output only), term (output only)\r\n"
     "  --from FORMAT, --to FORMAT  the format of INPUT, of OUTPUT\r\n"
     "  --at COLUMN,ROW  the 40 x 25 window of a larger picture, from its top-left cell\r\n"
-    "  --columns N      the width of a BIN, BSAVE or SAUCE-less ANSI picture\r\n"
+    "                   (counted from 0)\r\n"
+    "  --columns N      the width of a BIN, BSAVE or ANSI picture, over what its SAUCE\r\n"
+    "                   record says (other formats give their own width)\r\n"
     "  --ice            attribute bit 7 is a bright background, not blink\r\n"
     "  --line N         the listing's first line number (default 30000)\r\n"
     "  -h, --help       this help; --version  the version\r\n";
@@ -39,8 +41,8 @@ const char* nameForMessages(const std::string& path, const char* standardStream)
 int main(int argc, char** argv) {
   useBinaryStreams();
   Arguments arguments;
-  if (const std::string problem = parseArguments(argc, argv, arguments); !problem.empty()) {
-    report("cellconv: %s", problem.c_str());
+  if (std::string error; !parseArguments(argc, argv, &arguments, &error)) {
+    report("cellconv: %s", error.c_str());
     report("%s", kUsage);
     return kUsageError;
   }
@@ -54,26 +56,24 @@ int main(int argc, char** argv) {
     explainTerminalInput("a screen", "cellconv title.ans TITLE.BAS");
   }
   Screen screen;
-  if (const std::string problem =
-          readScreen(arguments.from, arguments.input, arguments.options, screen);
-      !problem.empty()) {
+  std::string error;
+  if (!readScreen(arguments.from, arguments.input, arguments.options, &screen, &error)) {
     report("cellconv: %s: %s", nameForMessages(arguments.input, "standard input"),
-           problem.c_str());
+           error.c_str());
     return EXIT_FAILURE;
   }
   std::string bytes;
   const char* outputName = nameForMessages(arguments.output, "standard output");
-  if (const std::string problem = writeScreen(arguments.to, screen, arguments.options, bytes);
-      !problem.empty()) {
-    report("cellconv: %s: %s", outputName, problem.c_str());
+  if (!writeScreen(arguments.to, screen, arguments.options, &bytes, &error)) {
+    report("cellconv: %s: %s", outputName, error.c_str());
     return EXIT_FAILURE;
   }
   if (arguments.output.empty() || arguments.output == "-") {
     const Utf8ColourConsole console;
     return deliverBytes(bytes, "cellconv: standard output: write error");
   }
-  if (const int error = writeFileWhole(arguments.output, bytes); error != 0) {
-    report("cellconv: %s: write error: %s", outputName, std::strerror(error));
+  if (const int failure = writeFileWhole(arguments.output, bytes); failure != 0) {
+    report("cellconv: %s: write error: %s", outputName, std::strerror(failure));
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

@@ -1,6 +1,7 @@
 // cellunpack: reads a BASIC program saved as text that holds the DATA listing cellpack
 // writes, and prints the 3000 cell values that cellpack packs into the same listing.
 #include <cstdlib>
+#include <string>
 
 #include "cell_image.hpp"
 #include "formats/cell_value_writer.hpp"
@@ -14,12 +15,8 @@ int main() {
   CellImage image;
   image.clear();
 
-  const ListingResult listing = ListingReader::read(stdin, image);
-  if (listing.readError != 0) {
-    return reportFailure("read error", listing.readError);
-  }
-  if (!listing.problem.view().empty()) {
-    report("%.*s", static_cast<int>(listing.problem.view().size()), listing.problem.view().data());
+  if (std::string error; !ListingReader::read(stdin, kFirstLineNumber, &image, &error)) {
+    report("%s", error.c_str());
     return EXIT_FAILURE;
   }
 

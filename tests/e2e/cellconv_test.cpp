@@ -111,8 +111,9 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
       {"too few values", path("short.csv"), "target.bin",
        "1999 commas, where the 3000 values need 2999"},
       {"a picture too wide", path("wide.ans"), "target.bin",
-       "the picture is 80 x 1 cells, larger than the 40 x 25 screen; choose the part to take "
-       "with --at COLUMN,ROW"},
+       "the picture is 80 x 1 cells, larger than the 40 x 25 screen; its width of 80 columns is "
+       "a guess, as the file does not give it: say the real one with --columns N, or choose the "
+       "part to take with --at COLUMN,ROW"},
       {"a missing file", path("missing.csv"), "target.bin", "No such file or directory"},
   };
   for (const auto& c : cases) {
@@ -136,7 +137,7 @@ TEST_F(CellconvTest, RefusesAnsiForAControlCharacterAndNamesTheCell) {
   write(path("a.csv"), commaSeparated({{41, "27"}}));
   const RunResult run = runCellconv("", {.args = {path("a.csv"), path("a.ans")}});
   EXPECT_EQ(run.err, "cellconv: " + path("a.ans") +
-                         ": cell 41 (column 2, row 2) holds character 27, which an ANSI reader "
+                         ": cell 41 (column 1, row 1) holds character 27, which an ANSI reader "
                          "takes as a control; write .bin or .xb instead\r\n");
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_FALSE(fs::exists(path("a.ans")));

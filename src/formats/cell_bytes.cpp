@@ -1,0 +1,36 @@
+#include "formats/cell_bytes.hpp"
+
+std::string cellBytes(const CellImage& cells) {
+  std::string bytes;
+  bytes.reserve(std::size_t{2} * kCellCount);
+  for (std::size_t cell = 0; cell < kCellCount; ++cell) {
+    bytes += static_cast<char>(cells.charPlane[cell]);
+    bytes += static_cast<char>(cells.attrPlane[cell]);
+  }
+  return bytes;
+}
+
+bool readCellBytes(const InputFile& input, std::uint64_t start, std::uint64_t cells,
+                   std::uint64_t width, Picture* picture, std::string* error) {
+  picture->extendTo(width, (cells + width - 1) / width);
+  ByteRange range(input, start, start + 2 * cells);
+  std::uint64_t cell = 0;
+  int pending = -1;  // a character byte whose attribute is in the next block
+  for (std::string_view block = range.next(); !block.empty(); block = range.next()) {
+    for (const char byte : block) {
+      if (pending < 0) {
+        pending = static_cast<std::uint8_t>(byte);
+        continue;
+      }
+      picture->put(cell % width, cell / width, static_cast<std::uint8_t>(pending),
+                   static_cast<std::uint8_t>(byte));
+      pending = -1;
+      ++cell;
+    }
+  }
+  if (range.error() != 0) {
+    *error = readErrorText(range.error());
+    return false;
+  }
+  return true;
+}
