@@ -15,8 +15,9 @@ ReadOutcome readBsaveBytes(const std::string& bytes, ConversionOptions options =
                      });
 }
 
-std::string header(unsigned length) {
-  return std::string("\xfd\x00\xb8\x00\x00", 5) + static_cast<char>(length & 0xFF) +
+std::string header(unsigned length, unsigned segment = 0xB800) {
+  return std::string("\xfd") + static_cast<char>(segment & 0xFF) + static_cast<char>(segment >> 8) +
+         std::string("\x00\x00", 2) + static_cast<char>(length & 0xFF) +
          static_cast<char>(length >> 8);
 }
 
@@ -53,6 +54,18 @@ TEST(BsaveFormatTest, ReadsTheCellsTheHeaderGives) {
        "61/62", ""},
       {"a length past the end", header(2000) + std::string(100, '.'), {}, "",
        "the BSAVE header gives 2000 bytes, but only 100 follow it"},
+      {"one byte short", header(2000) + page.substr(1), {}, "",
+       "the BSAVE header gives 2000 bytes, but only 1999 follow it"},
+      {"a monochrome page", header(2000, 0xB000) + page, {}, "61/62", ""},
+      {"memory that is no text page", header(2000, 0xA000) + page, {}, "",
+       "the BSAVE file holds memory from segment A000, not a text screen (segment B800, or B000 "
+       "for monochrome)"},
+      {"a length of 0", header(0) + "\x1a", {}, "",
+       "the BSAVE header gives a length of 0 bytes, too short for a cell"},
+      {"an 80-column page taken for 40", header(4000) + page + page, {}, "",
+       "the picture is 40 x 50 cells, larger than the 40 x 25 screen; its width of 40 columns is "
+       "a guess, as the file does not give it: say the real one with --columns N, or choose the "
+       "part to take with --at COLUMN,ROW"},
       {"not BSAVE", std::string("\x00\x00\xb8\x00\x00\xd0\x07", 7), {}, "",
        "not a BSAVE file: it does not start with the byte FD"},
       {"cut in its header", "\xfd\x00", {}, "", "not a BSAVE file: it does not start with the byte FD"},

@@ -61,6 +61,40 @@ TEST(PictureTest, RefusesToCutAwayWhatIsVisibleUnlessAWindowIsChosen) {
   }
 }
 
+TEST(PictureTest, RefusesAWindowWhollyOutsideThePicture) {
+  const struct {
+    const char* name;
+    CellPosition size;
+    CellPosition at;
+    std::uint64_t guessedWidth;  // 0: known
+    const char* problem;
+  } cases[] = {
+      {"the last cell", {40, 25}, {39, 24}, 0, ""},
+      {"right of it", {40, 25}, {40, 0}, 0,
+       "--at 40,0 lies outside the picture, which is 40 x 25 cells"},
+      {"below it", {40, 25}, {0, 25}, 0,
+       "--at 0,25 lies outside the picture, which is 40 x 25 cells"},
+      {"far away", {40, 25}, {1000, 1000}, 0,
+       "--at 1000,1000 lies outside the picture, which is 40 x 25 cells"},
+      {"nothing drawn yet: a row tall", {80, 0}, {0, 0}, 0, ""},
+      {"a guessed width", {80, 1}, {100, 0}, 80,
+       "--at 100,0 lies outside the picture, which is 80 x 1 cells; its width of 80 columns is a "
+       "guess, as the file does not give it: say the real one with --columns N"},
+  };
+  for (const auto& c : cases) {
+    Picture picture(c.at, false);
+    picture.extendTo(c.size.column, c.size.row);
+    if (c.guessedWidth != 0) {
+      picture.markWidthGuessed(c.guessedWidth);
+    }
+    Screen screen;
+    std::string problem;
+    const bool finished = picture.finish(&screen, &problem);
+    EXPECT_EQ(finished, problem.empty()) << c.name;
+    EXPECT_EQ(problem, c.problem) << c.name;
+  }
+}
+
 TEST(PictureTest, ClearingForgetsWhatWasDrawn) {
   Picture picture(std::nullopt, false);
   picture.put(50, 30, 'x', 0x07);

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr const char* kEmptyFile = "the file is empty";
+constexpr const char* kEmptyInput = "the input is empty";
 
 // The values, with what cellpack can only call "err!" said in full.
 bool readValues(std::FILE* input, CellImage* cells, std::string* error) {
@@ -71,13 +72,13 @@ bool readText(Format format, const InputFile& input, const ConversionOptions& op
 }
 
 // Reads a binary format, which may need to look at its end (SAUCE) first.
-bool readBinary(Format format, InputFile& input, const ConversionOptions& options,
-                Picture* picture, std::string* error) {
+bool readBinary(Format format, const std::string& path, InputFile& input,
+                const ConversionOptions& options, Picture* picture, std::string* error) {
   if (!input.makeSeekable(error)) {
     return false;
   }
   if (input.size() == 0) {
-    *error = kEmptyFile;
+    *error = path == "-" ? kEmptyInput : kEmptyFile;
     return false;
   }
   switch (format) {
@@ -128,7 +129,7 @@ bool readScreen(Format format, const std::string& path, const ConversionOptions&
   Picture picture(options.at, options.iceColors);
   const bool read = format == Format::kValues || format == Format::kListing
                         ? readText(format, input, options, &picture, error)
-                        : readBinary(format, input, options, &picture, error);
+                        : readBinary(format, path, input, options, &picture, error);
   return read && picture.finish(screen, error);
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "run_program.hpp"
 #include "temporary_folder.hpp"
@@ -101,28 +102,47 @@ TEST_F(CellconvTest, NumbersTheListingFromTheLineGiven) {
 TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
   write(path("short.csv"), commaSeparated({}, 2000));
   write(path("wide.ans"), std::string(60, 'x'));
-  write(path("target.bin"), "old");
+  write(path("screen.csv"), commaSeparated({}));
+  write(path("TITLE.BAS"), "old");
+  for (const char* empty : {"empty.csv", "empty.bas", "empty.bin", "empty.xb", "empty.ans",
+                            "empty.bsv"}) {
+    write(path(empty), "");
+  }
   const struct {
     const char* name;
     std::string input;
-    const char* output;
+    std::vector<std::string> options;
     std::string message;
   } cases[] = {
-      {"too few values", path("short.csv"), "target.bin",
-       "1999 commas, where the 3000 values need 2999"},
-      {"a picture too wide", path("wide.ans"), "target.bin",
+      {"too few values", path("short.csv"), {}, "1999 commas, where the 3000 values need 2999"},
+      {"a picture too wide", path("wide.ans"), {},
        "the picture is 80 x 1 cells, larger than the 40 x 25 screen; its width of 80 columns is "
        "a guess, as the file does not give it: say the real one with --columns N, or choose the "
        "part to take with --at COLUMN,ROW"},
-      {"a missing file", path("missing.csv"), "target.bin", "No such file or directory"},
+      {"a missing file", path("missing.csv"), {}, "No such file or directory"},
+      {"a window beside the screen", path("screen.csv"), {"--at", "40,0"},
+       "--at 40,0 lies outside the picture, which is 40 x 25 cells"},
+      {"values, empty", path("empty.csv"), {}, "the file is empty"},
+      {"listing, empty", path("empty.bas"), {"--from", "listing"}, "the file is empty"},
+      {"BIN, empty", path("empty.bin"), {}, "the file is empty"},
+      {"XBin, empty", path("empty.xb"), {}, "the file is empty"},
+      {"ANSI, empty", path("empty.ans"), {}, "the file is empty"},
+      {"BSAVE, empty", path("empty.bsv"), {}, "the file is empty"},
   };
   for (const auto& c : cases) {
-    const RunResult run = runCellconv("", {.args = {c.input, path(c.output)}});
+    std::vector<std::string> args = c.options;
+    args.push_back(c.input);
+    args.push_back(path("TITLE.BAS"));
+    const RunResult run = runCellconv("", {.args = args});
     EXPECT_EQ(run.err, "cellconv: " + c.input + ": " + c.message + "\r\n") << c.name;
     EXPECT_EQ(run.exitStatus, 1) << c.name;
-    EXPECT_EQ(contentOf(path("target.bin")), "old") << c.name;
+    EXPECT_EQ(contentOf(path("TITLE.BAS")), "old") << c.name;
   }
-  EXPECT_EQ(entries(), 3) << "no file was left behind";
+  // Standard input that is empty says so too, when the format must see it whole.
+  const RunResult piped = runCellconv("", {.args = {"--from", "bin", "-", path("TITLE.BAS")}});
+  EXPECT_EQ(piped.err, "cellconv: standard input: the input is empty\r\n");
+  EXPECT_EQ(contentOf(path("TITLE.BAS")), "old");
+  EXPECT_EQ(entries(), 10) << "no file was left behind";
 }
 
 TEST_F(CellconvTest, SaysWhenALineBreakStandsForAComma) {
