@@ -1,7 +1,5 @@
 #include "formats/png_format.hpp"
 
-#ifdef CELLPACK_HAVE_ANSILOVE
-
 #include <ansilove.h>
 #include <gd.h>
 
@@ -111,12 +109,3 @@ bool writePng(const Screen& screen, std::string* bytes, std::string* error) {
   renderer.clean(&context);
   return error->empty();
 }
-
-#else
-
-bool writePng(const Screen& /*screen*/, std::string* /*bytes*/, std::string* error) {
-  *error = "this build cannot write PNG: it has no libansilove (the Windows build has none)";
-  return false;
-}
-
-#endif

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <chrono>
+#include <cstdio>
 
 #include "file_bytes.hpp"
 
@@ -13,21 +14,25 @@ constexpr std::string_view kRecordId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
 constexpr std::size_t kCommentLineSize = 64;
 
-// Today's date as CCYYMMDD, from SOURCE_DATE_EPOCH when it is set.
+// Today's date as CCYYMMDD, from SOURCE_DATE_EPOCH when it is set; a date before year 0 or
+// after year 9999 has no such form, and is written as no date at all.
 void putDate(char* into) {
-  std::time_t now = std::time(nullptr);
+  using std::chrono::seconds;
+  seconds now = std::chrono::duration_cast<seconds>(
+      std::chrono::system_clock::now().time_since_epoch());
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-    now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    now = seconds(std::strtoll(epoch, nullptr, 10));
   }
-  std::tm parts{};
-#ifdef _WIN32
-  gmtime_s(&parts, &now);
-#else
-  gmtime_r(&now, &parts);
-#endif
-  std::array<char, 9> date{};
-  if (std::strftime(date.data(), date.size(), "%Y%m%d", &parts) != 8) {
-    date.fill('0');  // a year beyond 9999: no date at all
+  constexpr seconds kYearZero{-62167219200};  // 0000-01-01T00:00:00Z
+  constexpr seconds kYear10000{253402300800};
+  std::array<char, 24> date{};  // room for what the compiler cannot rule out
+  if (now < kYearZero || now >= kYear10000) {
+    date.fill('0');
+  } else {
+    const std::chrono::year_month_day day{
+        std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(now))};
+    std::snprintf(date.data(), date.size(), "%04d%02u%02u", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
   }
   std::memcpy(into, date.data(), 8);
 }
