@@ -235,9 +235,8 @@ bool isControl(std::uint8_t character) {
 
 bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
               std::string* error) {
-  const SauceScan scan = scanSauce(input);
-  if (scan.readError != 0) {
-    *error = readErrorText(scan.readError);
+  SauceScan scan;
+  if (!scanSauce(input, &scan, error)) {
     return false;
   }
   const bool character = scan.sauce && scan.sauce->dataType == kSauceCharacter;

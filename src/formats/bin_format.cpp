@@ -13,9 +13,8 @@ constexpr std::uint64_t kScreenBytes = std::uint64_t{2} * kCellCount;
 
 bool readBin(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
              std::string* error) {
-  const SauceScan scan = scanSauce(input);
-  if (scan.readError != 0) {
-    *error = readErrorText(scan.readError);
+  SauceScan scan;
+  if (!scanSauce(input, &scan, error)) {
     return false;
   }
   std::uint64_t end = scan.pictureEnd;

@@ -39,18 +39,22 @@ void putDate(char* into) {
 
 }  // namespace
 
-SauceScan scanSauce(const InputFile& input) {
-  SauceScan scan;
-  scan.pictureEnd = input.size();
+bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error) {
+  *scan = SauceScan{};
+  scan->pictureEnd = input.size();
   if (input.size() < kSauceSize) {
-    return scan;
+    return true;
   }
   std::array<char, kSauceSize> record{};
   std::size_t got = 0;
-  scan.readError = input.readAt(input.size() - kSauceSize, record.data(), kSauceSize, got);
-  if (scan.readError != 0 || got != kSauceSize ||
-      std::string_view(record.data(), kRecordId.size()) != kRecordId) {
-    return scan;
+  if (const int failure =
+          input.readAt(input.size() - kSauceSize, record.data(), kSauceSize, got);
+      failure != 0) {
+    *error = readErrorText(failure);
+    return false;
+  }
+  if (got != kSauceSize || std::string_view(record.data(), kRecordId.size()) != kRecordId) {
+    return true;
   }
   Sauce sauce;
   sauce.fileSize = readLittleEndian(&record[90], 4);
@@ -59,7 +63,7 @@ SauceScan scanSauce(const InputFile& input) {
   sauce.tInfo1 = static_cast<std::uint16_t>(readLittleEndian(&record[96], 2));
   sauce.tInfo2 = static_cast<std::uint16_t>(readLittleEndian(&record[98], 2));
   sauce.iceColors = (record[105] & 1) != 0;
-  scan.sauce = sauce;
+  scan->sauce = sauce;
 
   std::uint64_t end = input.size() - kSauceSize;
   // The comment block counts only where it really stands.
@@ -77,8 +81,8 @@ SauceScan scanSauce(const InputFile& input) {
       last[0] == kCtrlZ) {
     --end;
   }
-  scan.pictureEnd = end;
-  return scan;
+  scan->pictureEnd = end;
+  return true;
 }
 
 std::array<char, 1 + kSauceSize> sauceTrailer(const Sauce& sauce, std::uint32_t pictureSize) {

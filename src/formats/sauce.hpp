@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "io/input_file.hpp"
@@ -32,11 +33,11 @@ struct SauceScan {
   // Where the picture ends: before the Ctrl-Z, comments and record when there is a record,
   // else at the end of the file.
   std::uint64_t pictureEnd = 0;
-  int readError = 0;
 };
 
-// Looks for a record at the end of a seekable input.
-SauceScan scanSauce(const InputFile& input);
+// Looks for a record at the end of a seekable input. Returns true, or false with `error` set
+// when the input cannot be read.
+bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error);
 
 // The Ctrl-Z and the record that end a file of `pictureSize` bytes, dated from the clock, or
 // from SOURCE_DATE_EPOCH when it is set (reproducible files).
