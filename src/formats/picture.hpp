@@ -1,11 +1,12 @@
-// A picture of any size as a reader walks through it, of which only the 40 x 25 window is
-// kept, so memory stays fixed whatever the picture's size. Without a chosen window it is the
-// top-left one, and a picture with anything visible outside it is refused rather than cut.
+// A picture as a reader walks through it. Read whole, it grows as it is drawn, up to
+// kLargestPictureCells, two bytes a cell; read through a window (--size, --at), only the
+// window is kept, so memory stays fixed whatever the picture's size.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/screen.hpp"
 
@@ -15,20 +16,32 @@ struct CellPosition {
   std::uint64_t row = 0;
 };
 
+// The part of a picture that becomes the screen: its top-left cell and its size.
+struct Window {
+  CellPosition at;
+  ScreenSize size{40, 25};
+};
+
 class Picture {
  public:
-  // `window`: the top-left cell of the window the user chose, if any. `iceColors`: bit 7 is a
-  // bright background whatever the input says.
-  Picture(std::optional<CellPosition> window, bool iceColors);
+  // `window`: the part the user chose, if any; else the picture is read whole. `iceColors`:
+  // bit 7 is a bright background whatever the input says.
+  Picture(std::optional<Window> window, bool iceColors);
 
-  // Sets cell (column, row), counted from 0, to a character and an attribute.
+  // The picture is at least this large, whether or not its cells are put. The width is known
+  // before the first cell is put and does not change. Returns false, and the picture is too
+  // large, when a picture read whole would pass kLargestPictureCells.
+  bool extendTo(std::uint64_t columns, std::uint64_t rows);
+
+  // Sets cell (column, row), counted from 0, to a character and an attribute, where it lies
+  // within the width; the picture grows down to it. Nothing more is kept once it is too large.
   void put(std::uint64_t column, std::uint64_t row, std::uint8_t character, std::uint8_t attribute);
-
-  // The picture is at least this large, whether or not its cells were put.
-  void extendTo(std::uint64_t columns, std::uint64_t rows);
 
   // Everything put so far is wiped out, as an ANSI clear-screen does.
   void clear();
+
+  // A picture read whole has passed kLargestPictureCells: the reader can stop.
+  [[nodiscard]] bool tooLarge() const { return tooLarge_; }
 
   // The input says that bit 7 is a bright background (a SAUCE or XBin flag).
   void markIceColors() { iceColors_ = true; }
@@ -36,26 +49,40 @@ class Picture {
 
   // The input does not say how wide the picture is, and the reader guessed it (`columns`):
   // a refusal about the picture's size then says so and points at --columns.
-  void markWidthGuessed(std::uint64_t columns);
+  void markWidthGuessed(std::uint64_t columns) { guessedWidth_ = columns; }
+  [[nodiscard]] bool widthGuessed() const { return guessedWidth_ != 0; }
 
-  // Fills `screen` with the window and returns true; or, when what lies outside it would be
-  // lost without --at having been given, or the chosen window lies wholly outside the
-  // picture, sets `error` to a message that gives the picture's size and what to do.
-  bool finish(Screen* screen, std::string* error) const;
+  // What travels with the cells.
+  void setPalette(const Palette& palette) { palette_ = palette; }
+  void setFont(Font font) { font_ = std::move(font); }
+  void setSauceText(SauceText text) { sauce_ = std::move(text); }
+
+  [[nodiscard]] std::uint64_t columns() const { return columns_; }
+  [[nodiscard]] std::uint64_t rows() const { return rows_; }
+
+  // Moves the picture, or its window, into `screen` and returns true; or sets `error` to why
+  // it cannot be had: too large to read whole, or a window wholly outside the picture.
+  bool finish(Screen* screen, std::string* error);
+
+  // "; its width of N columns is a guess, ...: say the real one with --columns N" when the
+  // width was guessed, else "": for the messages about the picture's size.
+  [[nodiscard]] std::string guessNote() const;
 
  private:
   [[nodiscard]] std::string sizeText() const;
+  std::uint8_t* cellOf(std::uint64_t column, std::uint64_t row);
 
-  bool windowChosen_;
-  std::uint64_t left_;
-  std::uint64_t top_;
+  std::optional<Window> window_;
   bool iceColors_;
-  Screen screen_;
   std::uint64_t columns_ = 0;
   std::uint64_t rows_ = 0;
   std::uint64_t guessedWidth_ = 0;  // 0: the width is known
-  // Outside the top-left window: something visible in any case, and a blank character on
-  // background 0 with bit 7 set, which shows only with iCE colours (a bright background).
-  bool visibleOutside_ = false;
-  bool brightBlankOutside_ = false;
+  bool tooLarge_ = false;
+  // Read whole: the rows in blocks of `blockRows_`, each made when it is first drawn in, so
+  // that a picture costs what it holds. Through a window: one block, the window.
+  std::uint64_t blockRows_ = 0;
+  std::vector<std::vector<std::uint8_t>> blocks_;
+  std::optional<Palette> palette_;
+  std::optional<Font> font_;
+  SauceText sauce_;
 };
