@@ -44,7 +44,7 @@ ReadOutcome readPicture(std::string_view bytes, const ConversionOptions& options
   std::string problem;
   EXPECT_TRUE(input.open(file.path(), &problem)) << problem;
   EXPECT_TRUE(input.makeSeekable(&problem)) << problem;
-  Picture picture(options.at, options.iceColors);
+  Picture picture(options.window(), options.iceColors);
   ReadOutcome outcome;
   if (read(input, &picture, &outcome.problem)) {
     picture.finish(&outcome.screen, &outcome.problem);
@@ -63,9 +63,12 @@ inline std::string writtenBy(bool (*write)(const Screen&, std::string*, std::str
 
 // The screen's cell as "character/attribute" in hex, for short expectations.
 inline std::string cellAt(const Screen& screen, int column, int row) {
-  const auto cell = static_cast<std::size_t>(row * kScreenColumns + column);
+  if (column >= static_cast<int>(screen.size.columns) || row >= static_cast<int>(screen.size.rows)) {
+    return "outside";
+  }
   char text[8];
-  std::snprintf(text, sizeof text, "%02X/%02X", screen.cells.charPlane[cell],
-                screen.cells.attrPlane[cell]);
+  std::snprintf(text, sizeof text, "%02X/%02X",
+                screen.character(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)),
+                screen.attribute(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)));
   return text;
 }

@@ -62,13 +62,11 @@ bool columnsOption(std::string_view value, Parse* parse, std::string* error) {
 }
 
 bool lineOption(std::string_view value, Parse* parse, std::string* error) {
-  constexpr int kHighest = kLargestLineNumber - kLastLineOffset;
-  const auto first = number(value, 0, kHighest);
+  // Whether the listing's last line fits too is known only with the screen's size.
+  const auto first = number(value, 0, kLargestLineNumber);
   if (!first) {
     *error = "--line: '" + std::string(value) + "' is not a line number from 0 to " +
-             std::to_string(kHighest) + " (the listing's last line is " +
-             std::to_string(kLastLineOffset) + " further, and BASIC stops at " +
-             std::to_string(kLargestLineNumber) + ")";
+             std::to_string(kLargestLineNumber);
     return false;
   }
   parse->arguments->options.firstLineNumber = static_cast<int>(*first);
@@ -86,6 +84,20 @@ bool atOption(std::string_view value, Parse* parse, std::string* error) {
     return false;
   }
   parse->arguments->options.at = CellPosition{*column, *row};
+  return true;
+}
+
+bool sizeOption(std::string_view value, Parse* parse, std::string* error) {
+  const std::size_t by = value.find('x');
+  const auto columns = number(value.substr(0, by), 1, kLargestWidth);
+  const auto rows = by == std::string_view::npos ? std::nullopt
+                                                 : number(value.substr(by + 1), 1, kLargestWidth);
+  if (!columns || !rows || std::uint64_t{*columns} * *rows > kLargestPictureCells) {
+    *error = "--size: '" + std::string(value) + "' is not COLUMNSxROWS (such as 80x25; at most " +
+             std::to_string(kLargestPictureCells) + " cells)";
+    return false;
+  }
+  parse->arguments->options.size = ScreenSize{*columns, *rows};
   return true;
 }
 
@@ -110,9 +122,10 @@ struct Option {
   bool (*apply)(std::string_view value, Parse* parse, std::string* error);
 };
 
-constexpr std::array<Option, 9> kOptions{{
+constexpr std::array<Option, 10> kOptions{{
     {"--from", true, fromOption},
     {"--to", true, toOption},
+    {"--size", true, sizeOption},
     {"--at", true, atOption},
     {"--columns", true, columnsOption},
     {"--ice", false, iceOption},

@@ -17,8 +17,8 @@ struct Arguments {
 };
 
 inline constexpr const char* kUsage =
-    "usage: cellconv [--from FORMAT] [--to FORMAT] [--at COLUMN,ROW] [--columns N] [--ice] "
-    "[--line N] INPUT [OUTPUT]";
+    "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
+    "[--columns N] [--ice] [--line N] INPUT [OUTPUT]";
 
 // Reads the command line into `arguments`, with the formats decided from the file names where
 // --from and --to do not say them. Returns true, or false with `error` saying what is wrong.

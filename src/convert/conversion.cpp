@@ -1,5 +1,6 @@
 #include "convert/conversion.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -49,11 +50,23 @@ bool readValues(std::FILE* input, CellImage* cells, std::string* error) {
   return true;
 }
 
-// Puts a whole 40 x 25 screen into the picture, for the window to take from.
-void putScreen(const CellImage& cells, Picture* picture) {
+// The 40 x 25 screen of cellpack's cell image.
+Screen screenOf(const CellImage& image) {
+  Screen screen = Screen::blank({40, 25});
   for (std::size_t cell = 0; cell < kCellCount; ++cell) {
-    picture->put(cell % kScreenColumns, cell / kScreenColumns, cells.charPlane[cell],
-                 cells.attrPlane[cell]);
+    screen.cells[2 * cell] = image.charPlane[cell];
+    screen.cells[2 * cell + 1] = image.attrPlane[cell];
+  }
+  return screen;
+}
+
+// Puts a whole screen into the picture, for the window to take from.
+void putScreen(const Screen& screen, Picture* picture) {
+  picture->extendTo(screen.size.columns, screen.size.rows);
+  for (std::uint32_t row = 0; row < screen.size.rows; ++row) {
+    for (std::uint32_t column = 0; column < screen.size.columns; ++column) {
+      picture->put(column, row, screen.character(column, row), screen.attribute(column, row));
+    }
   }
 }
 
@@ -66,9 +79,13 @@ bool readText(Format format, const InputFile& input, const ConversionOptions& op
                         ? readValues(input.stream(), &cells, error)
                         : ListingReader::read(input.stream(), options.firstLineNumber, &cells, error);
   if (read) {
-    putScreen(cells, picture);
+    putScreen(screenOf(cells), picture);
   }
   return read;
+}
+
+bool holdsOnlyTextScreens(Format format) {
+  return format == Format::kValues || format == Format::kListing || format == Format::kBsave;
 }
 
 // Reads a binary format, which may need to look at its end (SAUCE) first.
@@ -89,7 +106,7 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
     case Format::kAnsi:
       return readAnsi(input, options.columns, picture, error);
     case Format::kBsave:
-      return readBsave(input, options.columns, picture, error);
+      return readBsave(input, options.size, options.columns, picture, error);
     default:
       *error = "cannot be read";
       return false;
@@ -102,6 +119,19 @@ bool isEmptyFile(const std::string& path) {
   std::error_code failed;
   return path != "-" && std::filesystem::is_regular_file(path, failed) &&
          std::filesystem::file_size(path, failed) == 0;
+}
+
+// Cellpack's cell image of a 40 x 25 screen.
+bool imageOf(const Screen& screen, CellImage* image, std::string* error) {
+  if (screen.size != ScreenSize{40, 25}) {
+    *error = "only 40 x 25 screens can be written as values or a listing yet";
+    return false;
+  }
+  for (std::size_t cell = 0; cell < kCellCount; ++cell) {
+    image->charPlane[cell] = screen.cells[2 * cell];
+    image->attrPlane[cell] = screen.cells[2 * cell + 1];
+  }
+  return true;
 }
 
 template <std::size_t Capacity>
@@ -126,24 +156,81 @@ bool readScreen(Format format, const std::string& path, const ConversionOptions&
     *error = kEmptyFile;
     return false;
   }
-  Picture picture(options.at, options.iceColors);
+  Picture picture(options.window(), options.iceColors);
   const bool read = format == Format::kValues || format == Format::kListing
                         ? readText(format, input, options, &picture, error)
                         : readBinary(format, path, input, options, &picture, error);
   return read && picture.finish(screen, error);
 }
 
+bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
+               std::string* error) {
+  if (!holdsOnlyTextScreens(format) || isTextScreen(screen->size)) {
+    return true;
+  }
+  const ScreenSize size = screen->size;
+  FixedText<320> problem;
+  if (options.window()) {
+    problem.appendf("%s holds a text screen of %s cells, not %u x %u: choose one with --size",
+                    std::string(nameOf(format)).c_str(), kTextScreenNames, size.columns,
+                    size.rows);
+    *error = problem.view();
+    return false;
+  }
+  const auto* fits = std::find_if(kTextScreens.begin(), kTextScreens.end(), [size](ScreenSize text) {
+    return size.columns <= text.columns && size.rows <= text.rows;
+  });
+  if (fits == kTextScreens.end()) {
+    problem.appendf("the picture is %u x %u cells, larger than any text screen (%s)",
+                    size.columns, size.rows, kTextScreenNames);
+    std::string guess;
+    if (screen->guessedWidth != 0) {
+      FixedText<160> note;
+      note.appendf("; its width of %u columns is a guess, as the file does not give it: say the "
+                   "real one with --columns N, or",
+                   screen->guessedWidth);
+      guess = note.view();
+    } else {
+      guess = ";";
+    }
+    *error = std::string(problem.view()) + guess +
+             " choose the screen with --size COLUMNSxROWS and the part to take with --at "
+             "COLUMN,ROW";
+    return false;
+  }
+  Screen fitted = Screen::blank(*fits);
+  for (std::uint32_t row = 0; row < size.rows; ++row) {
+    std::copy_n(screen->cells.begin() + 2 * std::ptrdiff_t{row} * size.columns,
+                2 * std::size_t{size.columns},
+                fitted.cells.begin() + 2 * std::ptrdiff_t{row} * fits->columns);
+  }
+  fitted.iceColors = screen->iceColors;
+  fitted.palette = std::move(screen->palette);
+  fitted.font = std::move(screen->font);
+  fitted.sauce = std::move(screen->sauce);
+  *screen = std::move(fitted);
+  return true;
+}
+
 bool writeScreen(Format format, const Screen& screen, const ConversionOptions& options,
                  std::string* bytes, std::string* error) {
   switch (format) {
     case Format::kValues: {
+      CellImage image;
+      if (!imageOf(screen, &image, error)) {
+        return false;
+      }
       ValueText text;
-      CellValueWriter::write(text, screen.cells);
+      CellValueWriter::write(text, image);
       return wholeText(text, bytes, error);
     }
     case Format::kListing: {
+      CellImage image;
+      if (!imageOf(screen, &image, error)) {
+        return false;
+      }
       ListingText text;
-      DataListingWriter::write(text, screen.cells, options.firstLineNumber);
+      DataListingWriter::write(text, image, options.firstLineNumber);
       return wholeText(text, bytes, error);
     }
     case Format::kBin:
@@ -161,4 +248,18 @@ bool writeScreen(Format format, const Screen& screen, const ConversionOptions& o
   }
   *error = "cannot be written";
   return false;
+}
+
+std::string leftOut(Format format, const Screen& screen) {
+  // XBin holds a palette and a font, and a PNG is drawn with them.
+  if (format == Format::kXbin || format == Format::kPng) {
+    return {};
+  }
+  if (screen.palette && screen.font) {
+    return "the palette and font";
+  }
+  if (screen.palette) {
+    return "the palette";
+  }
+  return screen.font ? "the font" : "";
 }

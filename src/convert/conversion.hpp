@@ -8,12 +8,21 @@
 #include "convert/format.hpp"
 #include "formats/screen.hpp"
 
-// Reads `path` ("-": standard input) as `format` into `screen`. Returns true, or false with
-// `error` saying what is wrong.
+// Reads `path` ("-": standard input) as `format` into `screen`: the whole picture, or the
+// window that the options choose. Returns true, or false with `error` saying what is wrong.
 bool readScreen(Format format, const std::string& path, const ConversionOptions& options,
                 Screen* screen, std::string* error);
+
+// Makes `screen` what `format` can hold: a whole picture bound for values, a listing or BSAVE
+// becomes the smallest text screen that holds it, blank beyond it; a chosen window must be a
+// text screen for them. Returns true, or false with `error` saying why it cannot be.
+bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
+               std::string* error);
 
 // The bytes of `screen` as `format` into `bytes`. Returns true, or false with `error` saying
 // why they cannot be made.
 bool writeScreen(Format format, const Screen& screen, const ConversionOptions& options,
                  std::string* bytes, std::string* error);
+
+// What `format` leaves out of `screen` that its input had ("the palette and font"), or "".
+std::string leftOut(Format format, const Screen& screen);

@@ -11,10 +11,20 @@ struct ConversionOptions {
   // The picture's width, for the formats that may not carry it (BIN, BSAVE, ANSI); it wins
   // over a width that a SAUCE record gives.
   std::optional<std::uint32_t> columns;
-  // The top-left cell of the 40 x 25 window to take from a larger picture.
+  // The screen to take from the picture: its size, and its top-left cell. Without either, the
+  // whole picture is read.
+  std::optional<ScreenSize> size;
   std::optional<CellPosition> at;
   // Bit 7 is a bright background, whatever the input says.
   bool iceColors = false;
   // The listing's first line number, read and written.
   int firstLineNumber = kFirstLineNumber;
+
+  // The window that --size and --at choose (40 x 25 where only --at is given), if any.
+  [[nodiscard]] std::optional<Window> window() const {
+    if (!size && !at) {
+      return std::nullopt;
+    }
+    return Window{at.value_or(CellPosition{}), size.value_or(ScreenSize{40, 25})};
+  }
 };

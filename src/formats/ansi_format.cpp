@@ -231,6 +231,15 @@ bool isControl(std::uint8_t character) {
          character == static_cast<std::uint8_t>(kCtrlZ) || character == kEscape;
 }
 
+// The SAUCE name of the font a screen of this size is shown in: the 8 x 8 font for the 43 and
+// 50 rows of EGA and VGA text modes, the VGA's 16-pixel font for the rest.
+const char* fontNameFor(ScreenSize size) {
+  if (size == ScreenSize{80, 43}) {
+    return "IBM EGA43";
+  }
+  return size == ScreenSize{80, 50} ? "IBM VGA50" : "IBM VGA";
+}
+
 }  // namespace
 
 bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
@@ -243,6 +252,9 @@ bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Pict
   if (character && scan.sauce->iceColors) {
     picture->markIceColors();
   }
+  if (scan.sauce) {
+    picture->setSauceText(scan.sauce->text);
+  }
   std::uint64_t width = kUsualWidth;
   if (columns) {
     width = *columns;
@@ -254,7 +266,9 @@ bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Pict
   picture->extendTo(width, 0);
   AnsiParser parser(*picture, width);
   ByteRange range(input, 0, scan.pictureEnd);
-  for (std::string_view block = range.next(); !block.empty(); block = range.next()) {
+  // A picture too large to read whole is not read on.
+  for (std::string_view block = range.next(); !block.empty() && !picture->tooLarge();
+       block = range.next()) {
     const std::size_t end = std::min(block.find(kCtrlZ), block.size());
     for (std::size_t at = 0; at < end; ++at) {
       parser.feed(static_cast<std::uint8_t>(block[at]));
@@ -271,27 +285,37 @@ bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Pict
 }
 
 bool writeAnsi(const Screen& screen, std::string* bytes, std::string* error) {
-  for (std::size_t cell = 0; cell < kCellCount; ++cell) {
-    const std::uint8_t character = screen.cells.charPlane[cell];
-    if (isControl(character)) {
-      FixedText<200> text;
-      text.appendf(
-          "cell %zu (column %zu, row %zu) holds character %u, which an ANSI reader takes as a "
-          "control; write .bin or .xb instead",
-          cell, cell % kScreenColumns, cell / kScreenColumns, character);
-      *error = text.view();
-      return false;
+  const ScreenSize size = screen.size;
+  for (std::uint32_t row = 0; row < size.rows; ++row) {
+    for (std::uint32_t column = 0; column < size.columns; ++column) {
+      if (const std::uint8_t character = screen.character(column, row); isControl(character)) {
+        FixedText<200> text;
+        text.appendf(
+            "the cell at column %u, row %u holds character %u, which an ANSI reader takes as a "
+            "control; write .bin or .xb instead",
+            column, row, character);
+        *error = text.view();
+        return false;
+      }
     }
   }
-  // Reset, clear, then every row from its own cursor position: the wrap at column 40 of a
-  // 40-column reader then leaves no empty rows, and a wider terminal shows the same rows.
-  std::string ansi = "\x1b[0m\x1b[2J";
+  if (size.columns > 0xFFFF || size.rows > 0xFFFF) {
+    *error = "an ANSI file's SAUCE record says at most 65535 x 65535 cells";
+    return false;
+  }
+  // Reset and clear. An 80-column picture, as wide as a terminal, then goes row after row,
+  // each full row wrapping to the next as the DOS console does, so that a tall picture
+  // scrolls; any other width places each row at its own cursor position, so that a reader of
+  // that width leaves no empty rows at its wrap and a wider terminal shows the same rows.
+  std::string ansi = "\x1b[0m\x1b[2J\x1b[1;1H";
+  const bool rowAfterRow = size.columns == kUsualWidth;
   int shown = -1;  // the attribute the SGR state gives now; none yet
-  for (std::size_t row = 0; row < kScreenRows; ++row) {
-    ansi += "\x1b[" + std::to_string(row + 1) + ";1H";
-    for (std::size_t column = 0; column < kScreenColumns; ++column) {
-      const std::size_t cell = row * kScreenColumns + column;
-      const std::uint8_t attribute = screen.cells.attrPlane[cell];
+  for (std::uint32_t row = 0; row < size.rows; ++row) {
+    if (!rowAfterRow && row != 0) {
+      ansi += "\x1b[" + std::to_string(row + 1) + ";1H";
+    }
+    for (std::uint32_t column = 0; column < size.columns; ++column) {
+      const std::uint8_t attribute = screen.attribute(column, row);
       if (attribute != shown) {
         // From a reset each time, so that no reader need undo bold or blink.
         ansi += "\x1b[0";
@@ -305,18 +329,18 @@ bool writeAnsi(const Screen& screen, std::string* bytes, std::string* error) {
                 std::to_string(kAnsiToAttribute[(attribute >> 4U) & 7U]) + "m";
         shown = attribute;
       }
-      ansi += static_cast<char>(screen.cells.charPlane[cell]);
+      ansi += static_cast<char>(screen.character(column, row));
     }
   }
   ansi += "\x1b[0m";
   Sauce sauce;
   sauce.dataType = kSauceCharacter;
   sauce.fileType = kSauceAnsi;
-  sauce.tInfo1 = kScreenColumns;
-  sauce.tInfo2 = kScreenRows;
+  sauce.tInfo1 = static_cast<std::uint16_t>(size.columns);
+  sauce.tInfo2 = static_cast<std::uint16_t>(size.rows);
   sauce.iceColors = screen.iceColors;
-  sauce.fontName = "IBM VGA";
-  const auto trailer = sauceTrailer(sauce, static_cast<std::uint32_t>(ansi.size()));
-  *bytes = ansi + std::string(trailer.data(), trailer.size());
+  sauce.fontName = fontNameFor(size);
+  sauce.text = screen.sauce;
+  *bytes = ansi + sauceTrailer(sauce, static_cast<std::uint32_t>(ansi.size()));
   return true;
 }

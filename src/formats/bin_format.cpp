@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::uint64_t kScreenBytes = std::uint64_t{2} * kCellCount;
+// A 40 x 25 screen's bytes, which a BIN file of no stated width is taken to be.
+constexpr std::uint64_t kFortyColumnScreenBytes = 2000;
 
 }  // namespace
 
@@ -21,6 +22,9 @@ bool readBin(const InputFile& input, std::optional<std::uint32_t> columns, Pictu
   const bool binaryText = scan.sauce && scan.sauce->dataType == kSauceBinaryText;
   if (binaryText && scan.sauce->iceColors) {
     picture->markIceColors();
+  }
+  if (scan.sauce) {
+    picture->setSauceText(scan.sauce->text);
   }
   if (!scan.sauce && end % 2 == 1) {
     // An editor's end-of-file mark after the cells.
@@ -41,7 +45,7 @@ bool readBin(const InputFile& input, std::optional<std::uint32_t> columns, Pictu
     }
     width = std::uint64_t{2} * scan.sauce->fileType;
   } else {
-    width = end == kScreenBytes ? kScreenColumns : 80;
+    width = end == kFortyColumnScreenBytes ? 40 : 80;
     picture->markWidthGuessed(width);
   }
   if (end % 2 != 0) {
@@ -54,12 +58,22 @@ bool readBin(const InputFile& input, std::optional<std::uint32_t> columns, Pictu
   return readCellBytes(input, 0, end / 2, width, picture, error);
 }
 
-bool writeBin(const Screen& screen, std::string* bytes, std::string* /*error*/) {
+bool writeBin(const Screen& screen, std::string* bytes, std::string* error) {
+  // SAUCE gives a BIN file's width in halves, at most 255 of them.
+  if (screen.size.columns % 2 != 0 || screen.size.columns > 510) {
+    FixedText<160> problem;
+    problem.appendf("a BIN file can say a width of 2 to 510 columns, an even number, and the "
+                    "screen is %u wide; write .xb instead",
+                    screen.size.columns);
+    *error = problem.view();
+    return false;
+  }
   Sauce sauce;
   sauce.dataType = kSauceBinaryText;
-  sauce.fileType = kScreenColumns / 2;
+  sauce.fileType = static_cast<std::uint8_t>(screen.size.columns / 2);
   sauce.iceColors = screen.iceColors;
-  const auto trailer = sauceTrailer(sauce, kScreenBytes);
-  *bytes = cellBytes(screen.cells) + std::string(trailer.data(), trailer.size());
+  sauce.text = screen.sauce;
+  *bytes = cellBytes(screen) +
+           sauceTrailer(sauce, static_cast<std::uint32_t>(screen.cells.size()));
   return true;
 }

@@ -1,5 +1,6 @@
 #include "formats/bsave_format.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "file_bytes.hpp"
@@ -14,10 +15,20 @@ constexpr char kMark = '\xFD';
 constexpr std::uint32_t kColourTextSegment = 0xB800;
 constexpr std::uint32_t kMonochromeTextSegment = 0xB000;
 
+// The text screen whose video memory is `bytes` long, if any.
+const ScreenSize* textScreenOfBytes(std::uint64_t bytes) {
+  for (const ScreenSize& text : kTextScreens) {
+    if (2 * text.cells() == bytes) {
+      return &text;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-bool readBsave(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
-               std::string* error) {
+bool readBsave(const InputFile& input, std::optional<ScreenSize> size,
+               std::optional<std::uint32_t> columns, Picture* picture, std::string* error) {
   std::array<char, kHeaderSize> header{};
   std::size_t got = 0;
   if (const int readError = input.readAt(0, header.data(), header.size(), got); readError != 0) {
@@ -30,7 +41,7 @@ bool readBsave(const InputFile& input, std::optional<std::uint32_t> columns, Pic
   }
   const std::uint32_t segment = readLittleEndian(&header[1], 2);
   const std::uint64_t length = readLittleEndian(&header[5], 2);
-  FixedText<160> problem;
+  FixedText<256> problem;
   if (segment != kColourTextSegment && segment != kMonochromeTextSegment) {
     problem.appendf("the BSAVE file holds memory from segment %04X, not a text screen (segment "
                     "B800, or B000 for monochrome)",
@@ -47,17 +58,39 @@ bool readBsave(const InputFile& input, std::optional<std::uint32_t> columns, Pic
     *error = problem.view();
     return false;
   }
-  if (!columns) {
-    picture->markWidthGuessed(kScreenColumns);
+  // The text screen of this many bytes, or the size the user gives; else, as the page of a
+  // screen mode this reader does not know, as wide as the user says or 40.
+  std::uint64_t width = 0;
+  std::uint64_t cells = length / 2;  // a final odd byte of a memory block is not a cell
+  if (size) {
+    width = size->columns;
+    cells = std::min(cells, size->cells());
+  } else if (const ScreenSize* text = textScreenOfBytes(length)) {
+    width = columns.value_or(text->columns);
+  } else if (columns) {
+    width = *columns;
+  } else {
+    problem.appendf("the BSAVE image holds %llu bytes, not a text screen of %s cells (2000, "
+                    "4000, 6880 or 8000 bytes); say its size with --size COLUMNSxROWS",
+                    static_cast<unsigned long long>(length), kTextScreenNames);
+    *error = problem.view();
+    return false;
   }
-  // A final odd byte of a memory block is not a cell.
-  return readCellBytes(input, kHeaderSize, length / 2, columns.value_or(kScreenColumns), picture,
-                       error);
+  return readCellBytes(input, kHeaderSize, cells, width, picture, error);
 }
 
-bool writeBsave(const Screen& screen, std::string* bytes, std::string* /*error*/) {
-  // Segment B800, offset 0, length 2000 (0x07D0), little-endian.
-  *bytes = std::string("\xFD\x00\xB8\x00\x00\xD0\x07", kHeaderSize) + cellBytes(screen.cells) +
-           kCtrlZ;
+bool writeBsave(const Screen& screen, std::string* bytes, std::string* error) {
+  if (!isTextScreen(screen.size)) {
+    FixedText<160> problem;
+    problem.appendf("a BSAVE image of video memory holds a text screen of %s cells, not %u x %u",
+                    kTextScreenNames, screen.size.columns, screen.size.rows);
+    *error = problem.view();
+    return false;
+  }
+  // Segment B800, offset 0, and the length: the page that BLOAD puts back on the screen.
+  std::array<char, kHeaderSize> header{kMark};
+  putLittleEndian(&header[1], kColourTextSegment, 2);
+  putLittleEndian(&header[5], static_cast<std::uint32_t>(screen.cells.size()), 2);
+  *bytes = std::string(header.data(), header.size()) + cellBytes(screen) + kCtrlZ;
   return true;
 }

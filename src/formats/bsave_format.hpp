@@ -1,7 +1,8 @@
 // BSAVE: a memory block as GW-BASIC saves it with BSAVE: 0xFD, segment, offset and length (two
 // bytes each), the bytes, and a final Ctrl-Z. Only a text page is a screen: a block saved from
-// segment B800 (colour) or B000 (monochrome), which holds the cells as video memory does, 40
-// columns wide unless the user says otherwise.
+// segment B800 (colour) or B000 (monochrome), which holds the cells as video memory does. Its
+// length tells which text screen it holds: 2000 bytes 40 x 25, 4000 80 x 25, 6880 80 x 43,
+// 8000 80 x 50; a block of another length needs its size given.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,11 @@
 #include "formats/picture.hpp"
 #include "io/input_file.hpp"
 
-// Reads the picture into `picture`, `columns` wide when the user says so. Returns true, or
-// false with `error` set.
-bool readBsave(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
-               std::string* error);
+// Reads the picture into `picture`: the screen of the `size` the user gives (the first cells
+// of a longer block), else the text screen of the block's length (`columns` wide when the user
+// says so), else a picture `columns` wide. Returns true, or false with `error` set.
+bool readBsave(const InputFile& input, std::optional<ScreenSize> size,
+               std::optional<std::uint32_t> columns, Picture* picture, std::string* error);
 
-// The screen as BASIC saves a 40-column text page: DEF SEG = &HB800: BSAVE "S", 0, 2000.
+// A text screen as BASIC saves its page: DEF SEG = &HB800: BSAVE "S", 0, 4000 (80 x 25).
 bool writeBsave(const Screen& screen, std::string* bytes, std::string* error);

@@ -1,18 +1,14 @@
 #include "formats/cell_bytes.hpp"
 
-std::string cellBytes(const CellImage& cells) {
-  std::string bytes;
-  bytes.reserve(std::size_t{2} * kCellCount);
-  for (std::size_t cell = 0; cell < kCellCount; ++cell) {
-    bytes += static_cast<char>(cells.charPlane[cell]);
-    bytes += static_cast<char>(cells.attrPlane[cell]);
-  }
-  return bytes;
+std::string cellBytes(const Screen& screen) {
+  return {screen.cells.begin(), screen.cells.end()};
 }
 
 bool readCellBytes(const InputFile& input, std::uint64_t start, std::uint64_t cells,
                    std::uint64_t width, Picture* picture, std::string* error) {
-  picture->extendTo(width, (cells + width - 1) / width);
+  if (!picture->extendTo(width, (cells + width - 1) / width)) {
+    return true;  // too large: the picture says so
+  }
   ByteRange range(input, start, start + 2 * cells);
   std::uint64_t cell = 0;
   int pending = -1;  // a character byte whose attribute is in the next block

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "cell_image.hpp"
 #include "formats/picture.hpp"
 #include "io/input_file.hpp"
 
-// The 2000 cell bytes of a 40 x 25 screen.
-std::string cellBytes(const CellImage& cells);
+// The cell bytes of a screen, as a string to write.
+std::string cellBytes(const Screen& screen);
 
-// Puts `cells` cells, two bytes each from `start` on, into a picture `width` cells wide.
-// Returns true, or false with `error` set when the input cannot be read.
+// Puts `cells` cells, two bytes each from `start` on, into a picture `width` cells wide; a
+// picture too large to read whole is not read on. Returns true, or false with `error` set when
+// the input cannot be read.
 bool readCellBytes(const InputFile& input, std::uint64_t start, std::uint64_t cells,
                    std::uint64_t width, Picture* picture, std::string* error);

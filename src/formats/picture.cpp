@@ -145,6 +145,7 @@ bool Picture::finish(Screen* screen, std::string* error) {
   result.palette = palette_;
   result.font = font_;
   result.sauce = sauce_;
+  result.guessedWidth = static_cast<std::uint32_t>(guessedWidth_);
   *screen = std::move(result);
   return true;
 }

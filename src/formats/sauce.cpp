@@ -13,6 +13,25 @@ namespace {
 constexpr std::string_view kRecordId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
 constexpr std::size_t kCommentLineSize = 64;
+constexpr std::size_t kMostComments = 255;
+
+// The fields that hold words, where they stand in the record and how long they are.
+struct TextField {
+  std::size_t offset;
+  std::size_t size;
+  std::string SauceText::*text;
+};
+constexpr std::array<TextField, 4> kTextFields{{{7, 35, &SauceText::title},
+                                                {42, 20, &SauceText::author},
+                                                {62, 20, &SauceText::group},
+                                                {82, 8, &SauceText::date}}};
+
+// A field's words without the spaces or NULs that pad it.
+std::string unpadded(const char* field, std::size_t size) {
+  std::string_view text(field, size);
+  const std::size_t end = text.find_last_not_of(std::string_view(" \0", 2));
+  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
 
 // Today's date as CCYYMMDD, from SOURCE_DATE_EPOCH when it is set; a date before year 0 or
 // after year 9999 has no such form, and is written as no date at all.
@@ -63,19 +82,27 @@ bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error) {
   sauce.tInfo1 = static_cast<std::uint16_t>(readLittleEndian(&record[96], 2));
   sauce.tInfo2 = static_cast<std::uint16_t>(readLittleEndian(&record[98], 2));
   sauce.iceColors = (record[105] & 1) != 0;
-  scan->sauce = sauce;
+  sauce.fontName = unpadded(&record[106], 22);
+  for (const TextField& field : kTextFields) {
+    sauce.text.*field.text = unpadded(&record[field.offset], field.size);
+  }
 
   std::uint64_t end = input.size() - kSauceSize;
   // The comment block counts only where it really stands.
   const std::uint64_t comments = static_cast<std::uint8_t>(record[104]);
   const std::uint64_t commentSize = kCommentId.size() + comments * kCommentLineSize;
   if (comments != 0 && commentSize <= end) {
-    std::array<char, 5> id{};
-    if (input.readAt(end - commentSize, id.data(), id.size(), got) == 0 && got == id.size() &&
-        std::string_view(id.data(), id.size()) == kCommentId) {
+    std::array<char, kCommentId.size() + kMostComments * kCommentLineSize> block{};
+    if (input.readAt(end - commentSize, block.data(), commentSize, got) == 0 &&
+        got == commentSize && std::string_view(block.data(), kCommentId.size()) == kCommentId) {
       end -= commentSize;
+      for (std::size_t line = 0; line < comments; ++line) {
+        sauce.text.comments.push_back(
+            unpadded(&block[kCommentId.size() + line * kCommentLineSize], kCommentLineSize));
+      }
     }
   }
+  scan->sauce = sauce;
   std::array<char, 1> last{};
   if (end > 0 && input.readAt(end - 1, last.data(), 1, got) == 0 && got == 1 &&
       last[0] == kCtrlZ) {
@@ -85,19 +112,34 @@ bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error) {
   return true;
 }
 
-std::array<char, 1 + kSauceSize> sauceTrailer(const Sauce& sauce, std::uint32_t pictureSize) {
-  std::array<char, 1 + kSauceSize> trailer{};
-  trailer[0] = kCtrlZ;
-  char* record = trailer.data() + 1;
-  std::memcpy(record, kRecordId.data(), kRecordId.size());
-  std::fill(record + 7, record + 82, ' ');  // title, author and group, blank
-  putDate(record + 82);
-  putLittleEndian(record + 90, pictureSize, 4);
+std::string sauceTrailer(const Sauce& sauce, std::uint32_t pictureSize) {
+  std::string trailer(1, kCtrlZ);
+  const std::size_t comments = std::min(sauce.text.comments.size(), kMostComments);
+  if (comments != 0) {
+    trailer += kCommentId;
+    for (std::size_t line = 0; line < comments; ++line) {
+      std::string text = sauce.text.comments[line].substr(0, kCommentLineSize);
+      text.resize(kCommentLineSize, ' ');
+      trailer += text;
+    }
+  }
+  std::array<char, kSauceSize> record{};
+  std::memcpy(record.data(), kRecordId.data(), kRecordId.size());
+  for (const TextField& field : kTextFields) {
+    const std::string& text = sauce.text.*field.text;
+    std::fill_n(&record[field.offset], field.size, ' ');
+    text.copy(&record[field.offset], std::min(text.size(), field.size));
+  }
+  if (sauce.text.date.size() != 8) {
+    putDate(&record[82]);
+  }
+  putLittleEndian(&record[90], pictureSize, 4);
   record[94] = static_cast<char>(sauce.dataType);
   record[95] = static_cast<char>(sauce.fileType);
-  putLittleEndian(record + 96, sauce.tInfo1, 2);
-  putLittleEndian(record + 98, sauce.tInfo2, 2);
+  putLittleEndian(&record[96], sauce.tInfo1, 2);
+  putLittleEndian(&record[98], sauce.tInfo2, 2);
+  record[104] = static_cast<char>(comments);
   record[105] = static_cast<char>(sauce.iceColors ? 1 : 0);
-  sauce.fontName.copy(record + 106, std::min<std::size_t>(sauce.fontName.size(), 22));
-  return trailer;
+  sauce.fontName.copy(&record[106], std::min<std::size_t>(sauce.fontName.size(), 22));
+  return trailer + std::string(record.data(), record.size());
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/screen.hpp"
 #include "io/input_file.hpp"
 
 inline constexpr std::size_t kSauceSize = 128;
@@ -21,12 +22,14 @@ struct Sauce {
   std::uint16_t tInfo2 = 0;   // ANSi: the height in rows
   bool iceColors = false;     // TFlags bit 0: bit 7 is a bright background, not blink
   std::uint32_t fileSize = 0;
-  std::string_view fontName;  // TInfoS, written only
+  std::string fontName;       // TInfoS
+  SauceText text;             // title, author, group, date and comments
 };
 
 inline constexpr std::uint8_t kSauceCharacter = 1;
 inline constexpr std::uint8_t kSauceAnsi = 1;
 inline constexpr std::uint8_t kSauceBinaryText = 5;
+inline constexpr std::uint8_t kSauceXbin = 6;
 
 struct SauceScan {
   std::optional<Sauce> sauce;
@@ -39,6 +42,7 @@ struct SauceScan {
 // when the input cannot be read.
 bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error);
 
-// The Ctrl-Z and the record that end a file of `pictureSize` bytes, dated from the clock, or
-// from SOURCE_DATE_EPOCH when it is set (reproducible files).
-std::array<char, 1 + kSauceSize> sauceTrailer(const Sauce& sauce, std::uint32_t pictureSize);
+// The Ctrl-Z, the comment block (when there are comments) and the record that end a file of
+// `pictureSize` bytes. Words longer than their field are cut. Dated as the text says, else
+// from the clock, or from SOURCE_DATE_EPOCH when it is set (reproducible files).
+std::string sauceTrailer(const Sauce& sauce, std::uint32_t pictureSize);

@@ -81,6 +81,8 @@ struct Screen {
   std::optional<Palette> palette;
   std::optional<Font> font;
   SauceText sauce;
+  // How it was read: the width the reader guessed for want of one in the file, else 0.
+  std::uint32_t guessedWidth = 0;
 
   [[nodiscard]] std::uint8_t character(std::uint32_t column, std::uint32_t row) const {
     return cells[2 * (std::size_t{row} * size.columns + column)];

@@ -77,11 +77,10 @@ void appendColour(std::string& text, const char* layer, const Rgb& colour) {
 
 bool writeTerm(const Screen& screen, std::string* bytes, std::string* /*error*/) {
   std::string text;
-  for (std::size_t row = 0; row < kScreenRows; ++row) {
+  for (std::uint32_t row = 0; row < screen.size.rows; ++row) {
     int shown = -1;  // each line starts from the terminal's own colours
-    for (std::size_t column = 0; column < kScreenColumns; ++column) {
-      const std::size_t cell = row * kScreenColumns + column;
-      const unsigned attribute = screen.cells.attrPlane[cell];
+    for (std::uint32_t column = 0; column < screen.size.columns; ++column) {
+      const unsigned attribute = screen.attribute(column, row);
       // Bit 7 is a bright background with iCE colours; otherwise it blinks, and the still
       // picture shows the background of bits 4-6.
       const unsigned background = screen.iceColors ? attribute >> 4U : (attribute >> 4U) & 7U;
@@ -93,7 +92,7 @@ bool writeTerm(const Screen& screen, std::string* bytes, std::string* /*error*/)
         text += "m";
         shown = colours;
       }
-      text += kGlyphs[screen.cells.charPlane[cell]];
+      text += kGlyphs[screen.character(column, row)];
     }
     text += "\x1b[0m\n";
   }

@@ -1,5 +1,5 @@
-// The screen for a terminal: 25 lines ended by LF, each of 40 characters in UTF-8 as the VGA
-// font draws them, coloured with 24-bit SGR sequences from the VGA palette, each line ended by
+// The screen for a terminal: a line ended by LF for each row, its characters in UTF-8 as the
+// VGA font draws them, coloured with 24-bit SGR sequences from the VGA palette, each line ended by
 // a reset so that nothing of its colours spills over.
 #pragma once
 

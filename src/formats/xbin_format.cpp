@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "formats/cell_bytes.hpp"
+#include "formats/sauce.hpp"
 #include "file_bytes.hpp"
 #include "io/fixed_text.hpp"
 
@@ -115,6 +116,23 @@ class CellDecoder {
   std::uint64_t next_ = 0;
 };
 
+// Reads `size` bytes at `start` into `into`; an input that ends before them is refused,
+// naming `what` they are.
+bool readWhole(const InputFile& input, std::uint64_t start, std::uint8_t* into, std::size_t size,
+               const char* what, std::string* error) {
+  std::size_t got = 0;
+  if (const int failure = input.readAt(start, reinterpret_cast<char*>(into), size, got);
+      failure != 0) {
+    *error = readErrorText(failure);
+    return false;
+  }
+  if (got != size) {
+    *error = std::string("the XBin file ends within its ") + what;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool readXbin(const InputFile& input, Picture* picture, std::string* error) {
@@ -136,17 +154,39 @@ bool readXbin(const InputFile& input, Picture* picture, std::string* error) {
     *error = "the XBin header gives the picture no cells";
     return false;
   }
-  std::uint64_t start = kHeaderSize;
-  if ((flags & kPaletteFlag) != 0) {
-    start += kPaletteSize;
-  }
-  if ((flags & kFontFlag) != 0) {
-    start += ((flags & k512CharacterFlag) != 0 ? 512U : 256U) * fontHeight;
-  }
   if ((flags & kNonBlinkFlag) != 0) {
     picture->markIceColors();
   }
-  picture->extendTo(width, height);
+  if (!picture->extendTo(width, height)) {
+    return true;  // too large: the picture says so, and nothing more is read
+  }
+  std::uint64_t start = kHeaderSize;
+  if ((flags & kPaletteFlag) != 0) {
+    Palette palette;
+    if (!readWhole(input, start, palette.levels.data(), palette.levels.size(), "palette", error)) {
+      return false;
+    }
+    picture->setPalette(palette);
+    start += kPaletteSize;
+  }
+  if ((flags & kFontFlag) != 0) {
+    Font font;
+    font.height = static_cast<std::uint8_t>(fontHeight);
+    font.characters = (flags & k512CharacterFlag) != 0 ? 512 : 256;
+    font.bitmaps.resize(std::size_t{font.characters} * font.height);
+    if (!readWhole(input, start, font.bitmaps.data(), font.bitmaps.size(), "font", error)) {
+      return false;
+    }
+    start += font.bitmaps.size();
+    picture->setFont(std::move(font));
+  }
+  SauceScan scan;
+  if (!scanSauce(input, &scan, error)) {
+    return false;
+  }
+  if (scan.sauce) {
+    picture->setSauceText(scan.sauce->text);
+  }
   CellDecoder decoder(picture, width, width * height, (flags & kCompressedFlag) != 0);
   ByteRange range(input, start, input.size());
   bool more = true;
@@ -170,14 +210,43 @@ bool readXbin(const InputFile& input, Picture* picture, std::string* error) {
   return true;
 }
 
-bool writeXbin(const Screen& screen, std::string* into, std::string* /*error*/) {
-  std::string bytes(kId);
-  bytes += static_cast<char>(kScreenColumns);
-  bytes += '\0';
-  bytes += static_cast<char>(kScreenRows);
-  bytes += '\0';
-  bytes += static_cast<char>(16);  // the VGA font's height, though no font is included
-  bytes += static_cast<char>(screen.iceColors ? kNonBlinkFlag : 0);
-  *into = bytes + cellBytes(screen.cells);
+bool writeXbin(const Screen& screen, std::string* into, std::string* error) {
+  if (screen.size.columns > 0xFFFF || screen.size.rows > 0xFFFF) {
+    *error = "an XBin file holds at most 65535 x 65535 cells";
+    return false;
+  }
+  std::array<char, kHeaderSize> header{};
+  kId.copy(header.data(), kId.size());
+  putLittleEndian(&header[5], screen.size.columns, 2);
+  putLittleEndian(&header[7], screen.size.rows, 2);
+  std::uint8_t flags = screen.iceColors ? kNonBlinkFlag : 0;
+  // The font's height; 16, the VGA font's, where no font is included.
+  header[9] = static_cast<char>(screen.font ? screen.font->height : 16);
+  std::string bytes;
+  if (screen.palette) {
+    flags |= kPaletteFlag;
+  }
+  if (screen.font) {
+    flags |= kFontFlag;
+    if (screen.font->characters == 512) {
+      flags |= k512CharacterFlag;
+    }
+  }
+  header[10] = static_cast<char>(flags);
+  bytes.assign(header.data(), header.size());
+  if (screen.palette) {
+    bytes.append(screen.palette->levels.begin(), screen.palette->levels.end());
+  }
+  if (screen.font) {
+    bytes.append(screen.font->bitmaps.begin(), screen.font->bitmaps.end());
+  }
+  bytes += cellBytes(screen);
+  if (!screen.sauce.empty()) {
+    Sauce sauce;
+    sauce.dataType = kSauceXbin;
+    sauce.text = screen.sauce;
+    bytes += sauceTrailer(sauce, static_cast<std::uint32_t>(bytes.size()));
+  }
+  *into = std::move(bytes);
   return true;
 }

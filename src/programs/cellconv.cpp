@@ -64,9 +64,15 @@ int main(int argc, char** argv) {
   }
   std::string bytes;
   const char* outputName = nameForMessages(arguments.output, "standard output");
-  if (!writeScreen(arguments.to, screen, arguments.options, &bytes, &error)) {
+  if (!fitScreen(arguments.to, arguments.options, &screen, &error) ||
+      !writeScreen(arguments.to, screen, arguments.options, &bytes, &error)) {
     report("cellconv: %s: %s", outputName, error.c_str());
     return EXIT_FAILURE;
+  }
+  if (const std::string lost = leftOut(arguments.to, screen); !lost.empty()) {
+    report("cellconv: %s: %s of the input left out: %s cannot hold %s", outputName, lost.c_str(),
+           std::string(nameOf(arguments.to)).c_str(),
+           lost == "the palette and font" ? "them" : "it");
   }
   if (arguments.output.empty() || arguments.output == "-") {
     const Utf8ColourConsole console;
