@@ -36,7 +36,7 @@ constexpr std::uint64_t kColourLimit = 255;
 
 // Colour N of the 256-colour palette, for N from 16: a 6 x 6 x 6 cube (N = 16 + 36 r + 6 g + b,
 // each step at 0, 95, 135, 175, 215 or 255) and 24 greys from 8 to 238.
-Rgb paletteColour(std::uint64_t n) {
+Rgb cubeOrGrey(std::uint64_t n) {
   if (n >= 232) {
     const int grey = 8 + 10 * static_cast<int>(n - 232);
     return {grey, grey, grey};
@@ -220,11 +220,11 @@ class AnsiParser {
     } else if (code == 7 || code == 27) {
       reverse_ = code == 7;
     } else if (code >= 30 && code <= 37) {
-      setForeground(kAnsiToAttribute[code - 30], true);
+      setForeground(standardColour(code - 30), true);
     } else if (code == 39) {
       setForeground(7, true);
     } else if (code >= 40 && code <= 47) {
-      background_ = kAnsiToAttribute[code - 40];
+      setBackground(standardColour(code - 40));
     } else if (code == 49) {
       background_ = 0;
     } else if (code >= 90 && code <= 97) {
@@ -266,18 +266,10 @@ class AnsiParser {
     } else if (parameters_[kind] == 2) {
       end = std::min(first + 3, end);
     }
-    std::optional<std::uint8_t> colour;
     if (parameters_[kind] == 5 && end - first >= 1) {
-      colour = indexedColour(parameters_[first], foreground);
+      setGivenColour(foreground, indexedColour(parameters_[first], foreground));
     } else if (parameters_[kind] == 2 && end - first >= 3) {
-      colour = nearest(first, foreground);
-    }
-    if (colour) {
-      if (foreground) {
-        setForeground(*colour, false);
-      } else {
-        background_ = *colour;
-      }
+      setGivenColour(foreground, nearest(first, foreground));
     }
     return end;
   }
@@ -287,13 +279,7 @@ class AnsiParser {
   void trueColour() {
     if (kept() >= 4 && parameters_[0] <= 1) {
       const bool foreground = parameters_[0] == 1;
-      if (const std::optional<std::uint8_t> colour = nearest(1, foreground)) {
-        if (foreground) {
-          setForeground(*colour, false);
-        } else {
-          background_ = *colour;
-        }
-      }
+      setGivenColour(foreground, nearest(1, foreground));
     }
   }
 
@@ -305,9 +291,9 @@ class AnsiParser {
       return std::nullopt;
     }
     if (n < 16) {
-      return foreground ? standardColour(n) : backgroundColour(standardColour(n));
+      return foreground ? standardColour(n) : asBackground(standardColour(n));
     }
-    return nearestVgaColour(paletteColour(n), foreground ? 16 : backgroundColours_);
+    return nearestVgaColour(cubeOrGrey(n), foreground ? 16 : backgroundColours_);
   }
 
   // The colour nearest to parameters at, at + 1 and at + 2 as red, green and blue.
@@ -328,11 +314,24 @@ class AnsiParser {
 
   // An attribute colour as a background: a bright one becomes its dark partner without iCE
   // colours.
-  [[nodiscard]] std::uint8_t backgroundColour(std::uint8_t colour) const {
+  [[nodiscard]] std::uint8_t asBackground(std::uint8_t colour) const {
     return backgroundColours_ == 16 ? colour : static_cast<std::uint8_t>(colour & 7U);
   }
 
-  void setBackground(std::uint8_t colour) { background_ = backgroundColour(colour); }
+  void setBackground(std::uint8_t colour) { background_ = asBackground(colour); }
+
+  // A colour given by 38, 48 or as red, green and blue, unless it was wrong; already one the
+  // background can show.
+  void setGivenColour(bool foreground, std::optional<std::uint8_t> colour) {
+    if (!colour) {
+      return;
+    }
+    if (foreground) {
+      setForeground(*colour, false);
+    } else {
+      background_ = *colour;
+    }
+  }
 
   // `boldBrightens`: the colour is one of the eight of SGR 30-37 or 39, which bold makes
   // bright; a colour given by 38 or by RGB is shown as it is.
