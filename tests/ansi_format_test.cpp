@@ -117,8 +117,8 @@ TEST(AnsiFormatTest, TakesTheNearestColourOfExtendedColours) {
       {"\x1b[38;5;9m", "78/0C", "78/0C"},
       {"\x1b[48;5;4m", "78/17", "78/17"},
       {"\x1b[48;5;12m", "78/17", "78/97"},  // bright blue: blue without iCE
-      // The cube: 196 is 255,0,0, nearer red (85 away) than light red (85 and 85 and 85).
-      {"\x1b[38;5;196m", "78/04", "78/04"},
+      // The cube.
+      {"\x1b[38;5;196m", "78/04", "78/04"},  // 255,0,0: red 7225, light red 14450
       {"\x1b[38;5;208m", "78/06", "78/06"},  // 255,135,0: brown and light red tie at 9725
       {"\x1b[38;5;226m", "78/0E", "78/0E"},  // 255,255,0: yellow
       {"\x1b[48;5;59m", "78/67", "78/87"},   // 95,95,95: brown (14750) or dark grey (300)
