@@ -39,8 +39,9 @@ template <typename Read>
 ReadOutcome readPicture(std::string_view bytes, const ConversionOptions& options, Read read) {
   const TemporaryFile file(bytes);
   InputFile input;
-  EXPECT_EQ(input.open(file.path()), 0);
-  EXPECT_EQ(input.makeSeekable(), 0);
+  std::string error;
+  EXPECT_TRUE(input.open(file.path(), &error)) << error;
+  EXPECT_TRUE(input.makeSeekable(&error)) << error;
   Picture picture(options);
   ReadOutcome outcome;
   outcome.problem = read(input, picture);

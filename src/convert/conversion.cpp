@@ -72,11 +72,11 @@ std::string wholeText(const FixedText<Capacity>& text, std::string& bytes) {
 std::string readScreen(Format format, const std::string& path, const ConversionOptions& options,
                        Screen& screen) {
   InputFile input;
-  if (const int error = input.open(path); error != 0) {
-    return std::strerror(error);
+  std::string problem;
+  if (!input.open(path, &problem)) {
+    return problem;
   }
   Picture picture(options);
-  std::string problem;
   if (format == Format::kValues || format == Format::kListing) {
     CellImage cells;
     cells.clear();
@@ -85,8 +85,8 @@ std::string readScreen(Format format, const std::string& path, const ConversionO
     if (problem.empty()) {
       putScreen(cells, picture);
     }
-  } else if (const int error = input.makeSeekable(); error != 0) {
-    problem = readErrorText(error);
+  } else if (!input.makeSeekable(&problem)) {
+    // `problem` says why
   } else if (format == Format::kBin) {
     problem = readBin(input, options, picture);
   } else if (format == Format::kXbin) {

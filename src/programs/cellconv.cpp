@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     const Utf8ColourConsole console;
     return deliverBytes(bytes, "cellconv: standard output: write error");
   }
-  if (const int error = writeFileWhole(arguments.output, bytes); error != 0) {
-    report("cellconv: %s: write error: %s", outputName, std::strerror(error));
+  if (std::string error; !writeFileWhole(arguments.output, bytes, &error)) {
+    report("cellconv: %s: %s", outputName, error.c_str());
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;
