@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "io/output_file_platform.hpp"
 
@@ -12,27 +13,43 @@ const char* const kFolderSeparators = "/\\:";
 
 namespace {
 
-// Whether `path` names the file that standard output is open on: the same file on the same
-// volume, however it is named.
+// Whether the open files `one` and `other` are the same file: the same number on the same
+// volume. Wine tells no volume for a handle it was handed from outside (a redirection to a Linux
+// file); then the times at which the file was made and last written stand in for it.
+bool sameFile(HANDLE one, HANDLE other) {
+  FILE_ID_INFO oneId{};
+  FILE_ID_INFO otherId{};
+  if (GetFileInformationByHandleEx(one, FileIdInfo, &oneId, sizeof oneId) == 0 ||
+      GetFileInformationByHandleEx(other, FileIdInfo, &otherId, sizeof otherId) == 0 ||
+      std::memcmp(&oneId.FileId, &otherId.FileId, sizeof oneId.FileId) != 0) {
+    return false;
+  }
+  if (oneId.VolumeSerialNumber != 0 && otherId.VolumeSerialNumber != 0) {
+    return oneId.VolumeSerialNumber == otherId.VolumeSerialNumber;
+  }
+  FILE_BASIC_INFO oneTimes{};
+  FILE_BASIC_INFO otherTimes{};
+  return GetFileInformationByHandleEx(one, FileBasicInfo, &oneTimes, sizeof oneTimes) != 0 &&
+         GetFileInformationByHandleEx(other, FileBasicInfo, &otherTimes, sizeof otherTimes) != 0 &&
+         oneTimes.CreationTime.QuadPart == otherTimes.CreationTime.QuadPart &&
+         oneTimes.LastWriteTime.QuadPart == otherTimes.LastWriteTime.QuadPart;
+}
+
+// Whether `path` names the file that standard output is open on, however it is named.
 bool isStandardOutput(const std::string& path) {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  BY_HANDLE_FILE_INFORMATION outputFile{};
-  if (output == INVALID_HANDLE_VALUE || output == nullptr ||
-      GetFileInformationByHandle(output, &outputFile) == 0) {
+  if (output == INVALID_HANDLE_VALUE || output == nullptr || GetFileType(output) != FILE_TYPE_DISK) {
     return false;  // no file: a console, a pipe, or none at all
   }
-  const HANDLE named =
-      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE named = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (named == INVALID_HANDLE_VALUE) {
     return false;
   }
-  BY_HANDLE_FILE_INFORMATION namedFile{};
-  const bool known = GetFileInformationByHandle(named, &namedFile) != 0;
+  const bool same = sameFile(output, named);
   CloseHandle(named);
-  return known && namedFile.dwVolumeSerialNumber == outputFile.dwVolumeSerialNumber &&
-         namedFile.nFileIndexHigh == outputFile.nFileIndexHigh &&
-         namedFile.nFileIndexLow == outputFile.nFileIndexLow;
+  return same;
 }
 
 }  // namespace
