@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     const Utf8ColourConsole console;
     return deliverBytes(bytes, "cellconv: standard output: write error");
   }
-  if (const int failure = writeFileWhole(arguments.output, bytes); failure != 0) {
-    report("cellconv: %s: write error: %s", outputName, std::strerror(failure));
+  if (std::string failure; !writeFileWhole(arguments.output, bytes, &failure)) {
+    report("cellconv: %s: %s", outputName, failure.c_str());
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;
