@@ -2,7 +2,6 @@
 // the formats of text-art editors and BASIC (ANSI, BIN, XBin, BSAVE), and shows it in the
 // terminal or as a PNG picture.
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "convert/arguments.hpp"
