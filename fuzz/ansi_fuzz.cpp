@@ -15,6 +15,51 @@ namespace {
 constexpr std::uint64_t kLimit = std::uint64_t{1} << 40U;  // rows and parameters stop growing
 constexpr std::array<std::uint8_t, 8> kColour{0, 4, 2, 6, 1, 5, 3, 7};
 
+struct Colour {
+  int red;
+  int green;
+  int blue;
+};
+
+// VGA colour n: 170 for each of its blue, green and red bits, 85 more for bit 3, and brown
+// where dark yellow would be.
+Colour vgaColour(unsigned n) {
+  const int bright = (n & 8U) != 0 ? 85 : 0;
+  Colour colour{((n & 4U) != 0 ? 170 : 0) + bright, ((n & 2U) != 0 ? 170 : 0) + bright,
+                ((n & 1U) != 0 ? 170 : 0) + bright};
+  if (n == 6) {
+    colour.green = 85;
+  }
+  return colour;
+}
+
+// The first of colours 0 to `colours` - 1 at the least squared distance.
+unsigned nearestOf(const Colour& colour, unsigned colours) {
+  unsigned best = 0;
+  long bestDistance = -1;
+  for (unsigned n = 0; n < colours; ++n) {
+    const Colour vga = vgaColour(n);
+    const long distance = (colour.red - vga.red) * (colour.red - vga.red) +
+                          (colour.green - vga.green) * (colour.green - vga.green) +
+                          (colour.blue - vga.blue) * (colour.blue - vga.blue);
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = n;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+// Colour N >= 16 of the 256: the 6 x 6 x 6 cube, then 24 greys.
+Colour colourOf256(std::uint64_t n) {
+  constexpr std::array<int, 6> kLevels{0, 95, 135, 175, 215, 255};
+  if (n >= 232) {
+    const int grey = 8 + 10 * static_cast<int>(n - 232);
+    return {grey, grey, grey};
+  }
+  return {kLevels[(n - 16) / 36], kLevels[(n - 16) / 6 % 6], kLevels[(n - 16) % 6]};
+}
+
 struct Cursor {
   std::uint64_t column = 0;
   std::uint64_t row = 0;
@@ -22,7 +67,8 @@ struct Cursor {
 
 class ModelAnsi {
  public:
-  ModelAnsi(ModelPicture& picture, std::uint64_t width) : picture_(picture), width_(width) {}
+  ModelAnsi(ModelPicture& picture, std::uint64_t width, bool ice)
+      : picture_(picture), width_(width), ice_(ice) {}
 
   void read(const std::string& text) {
     std::size_t at = 0;
@@ -78,10 +124,12 @@ class ModelAnsi {
       return end;  // cut short: the byte is text again
     }
     std::vector<std::uint64_t> numbers(1, 0);
+    std::vector<bool> afterColon(1, false);
     bool any = false;
     for (const char c : inside) {
-      if (c == ';') {
+      if (c == ';' || c == ':') {
         numbers.push_back(0);
+        afterColon.push_back(c == ':');
         any = true;
       } else if (c >= '0' && c <= '9') {
         if (numbers.size() <= 16) {
@@ -93,7 +141,11 @@ class ModelAnsi {
     if (!any) {
       numbers.clear();
     }
-    apply(final, numbers);
+    if (numbers.size() > 16) {
+      numbers.resize(16);
+      afterColon.resize(16);
+    }
+    apply(final, numbers, afterColon);
     return end + 1;
   }
 
@@ -102,7 +154,8 @@ class ModelAnsi {
     return value == 0 ? 1 : value;
   }
 
-  void apply(std::uint8_t final, const std::vector<std::uint64_t>& numbers) {
+  void apply(std::uint8_t final, const std::vector<std::uint64_t>& numbers,
+             const std::vector<bool>& afterColon) {
     if (final == 'H' || final == 'f') {
       cursor_.row = std::min(countOf(numbers, 0) - 1, kLimit);
       cursor_.column = std::min(countOf(numbers, 1) - 1, width_ - 1);
@@ -125,9 +178,71 @@ class ModelAnsi {
       if (numbers.empty()) {
         rendition(0);
       }
-      for (std::size_t n = 0; n < numbers.size() && n < 16; ++n) {
-        rendition(numbers[n]);
+      std::size_t n = 0;
+      while (n < numbers.size()) {
+        const std::uint64_t code = numbers[n++];
+        if (code == 38 || code == 48) {
+          n = extended(code == 38, numbers, afterColon, n);
+        } else {
+          rendition(code);
+        }
+        while (n < numbers.size() && afterColon[n]) {
+          ++n;  // what follows a code after ':' is part of it
+        }
       }
+    } else if (final == 't' && numbers.size() >= 4 && numbers[0] <= 1 && numbers[1] <= 255 &&
+               numbers[2] <= 255 && numbers[3] <= 255) {
+      const Colour colour{static_cast<int>(numbers[1]), static_cast<int>(numbers[2]),
+                          static_cast<int>(numbers[3])};
+      setColour(numbers[0] == 1, colour);
+    }
+  }
+
+  // SGR 38 or 48 whose own numbers start at n; returns where the next code starts. After ':'
+  // they are all that follow after ':' (5:N, 2:R:G:B, 2:space:R:G:B); after ';' the kind
+  // 5 takes one more, 2 three more, and any other kind all the rest.
+  std::size_t extended(bool foreground, const std::vector<std::uint64_t>& numbers,
+                       const std::vector<bool>& afterColon, std::size_t n) {
+    if (n >= numbers.size()) {
+      return n;
+    }
+    std::vector<std::uint64_t> own;
+    std::size_t next = n;
+    if (afterColon[n]) {
+      while (next < numbers.size() && afterColon[next]) {
+        own.push_back(numbers[next++]);
+      }
+      if (own[0] == 2 && own.size() >= 5) {
+        own.erase(own.begin() + 1);
+      }
+    } else {
+      const std::size_t takes = numbers[n] == 5 ? 2 : numbers[n] == 2 ? 4 : numbers.size();
+      next = std::min(n + takes, numbers.size());
+      own.assign(numbers.begin() + static_cast<std::ptrdiff_t>(n),
+                 numbers.begin() + static_cast<std::ptrdiff_t>(next));
+    }
+    if (own[0] == 5 && own.size() >= 2 && own[1] <= 255) {
+      if (own[1] >= 16) {
+        setColour(foreground, colourOf256(own[1]));
+      } else if (foreground) {
+        foreground_ = kColour[own[1] % 8] + (own[1] >= 8 ? 8U : 0U);
+        exact_ = true;
+      } else {
+        background_ = kColour[own[1] % 8] + (own[1] >= 8 && ice_ ? 8U : 0U);
+      }
+    } else if (own[0] == 2 && own.size() >= 4 && own[1] <= 255 && own[2] <= 255 && own[3] <= 255) {
+      setColour(foreground,
+                {static_cast<int>(own[1]), static_cast<int>(own[2]), static_cast<int>(own[3])});
+    }
+    return next;
+  }
+
+  void setColour(bool foreground, const Colour& colour) {
+    if (foreground) {
+      foreground_ = nearestOf(colour, 16);
+      exact_ = true;
+    } else {
+      background_ = nearestOf(colour, ice_ ? 16 : 8);
     }
   }
 
@@ -135,7 +250,7 @@ class ModelAnsi {
     if (code == 0) {
       foreground_ = 7;
       background_ = 0;
-      bold_ = blink_ = reverse_ = false;
+      bold_ = blink_ = reverse_ = exact_ = false;
     } else if (code == 1 || code == 22) {
       bold_ = code == 1;
     } else if (code == 5 || code == 25) {
@@ -144,29 +259,35 @@ class ModelAnsi {
       reverse_ = code == 7;
     } else if (code >= 30 && code <= 37) {
       foreground_ = kColour[code - 30];
+      exact_ = false;
     } else if (code == 39) {
       foreground_ = 7;
+      exact_ = false;
     } else if (code >= 40 && code <= 47) {
       background_ = kColour[code - 40];
     } else if (code == 49) {
       background_ = 0;
     } else if (code >= 90 && code <= 97) {
       foreground_ = kColour[code - 90] + 8U;
+      exact_ = false;
     } else if (code >= 100 && code <= 107) {
-      background_ = kColour[code - 100] + 8U;
+      background_ = kColour[code - 100] + (ice_ ? 8U : 0U);
     }
   }
 
+  // Bold brightens a foreground of 30-37 or 39, not one given exactly; reversed, the
+  // foreground's brightness stays in front and blink in bit 7.
   [[nodiscard]] std::uint8_t attribute() const {
-    unsigned front = reverse_ ? background_ : foreground_;
-    unsigned back = reverse_ ? foreground_ % 8 : background_;
-    front |= bold_ ? 8U : 0U;
+    const unsigned shownForeground = bold_ && !exact_ ? foreground_ | 8U : foreground_;
+    unsigned front = reverse_ ? background_ | (shownForeground & 8U) : shownForeground;
+    unsigned back = reverse_ ? shownForeground % 8 : background_;
     back |= blink_ ? 8U : 0U;
     return static_cast<std::uint8_t>(front % 16 + back % 16 * 16);
   }
 
   ModelPicture& picture_;
   std::uint64_t width_;
+  bool ice_;
   Cursor cursor_;
   Cursor saved_;
   unsigned foreground_ = 7;
@@ -174,6 +295,7 @@ class ModelAnsi {
   bool bold_ = false;
   bool blink_ = false;
   bool reverse_ = false;
+  bool exact_ = false;  // the foreground came from 38 or 1;R;G;Bt
 };
 
 }  // namespace
@@ -195,7 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text = bytes.substr(0, sauce.pictureEnd);
   text = text.substr(0, text.find('\x1a'));
   model.extendTo(width, 0);
-  ModelAnsi(model, width).read(text);
+  ModelAnsi(model, width, model.ice || options.iceColors).read(text);
   std::optional<Screen> expected;
   if (!bytes.empty()) {  // an empty file is refused
     expected = model.finish(options);

@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "picture_input.hpp"
+#include "sauce_record.hpp"
 
 namespace {
 
-// A SAUCE record of an ANSi picture this wide, after a Ctrl-Z.
-std::string ansiSauce(unsigned width, bool ice) {
-  std::string record = "SAUCE00" + std::string(83, ' ') + std::string(38, '\0');
-  record[94] = 1;
-  record[95] = 1;
-  record[96] = static_cast<char>(width & 0xFF);
-  record[97] = static_cast<char>(width >> 8);
-  record[105] = ice ? 1 : 0;
-  return "\x1a" + record;
+// A SAUCE record of an ANSi picture this wide, after a Ctrl-Z and `commentLines` comments.
+std::string ansiSauce(unsigned width, bool ice, int commentLines = 0) {
+  return sauceEnding(1, 1, width, ice, commentLines);
 }
 
 ReadOutcome readAnsiBytes(const std::string& bytes, ConversionOptions options = {}) {
@@ -45,6 +40,8 @@ TEST(AnsiFormatTest, DrawsTextWhereTheCursorGoes) {
       {"plain text, light grey on black", "ab", {{{0, 0}, "61/07"}, {{1, 0}, "62/07"}}},
       {"CR ignored, LF to the next row", "a\r\r\nb", {{{0, 1}, "62/07"}, {{1, 0}, "20/07"}}},
       {"TAB to the next multiple of 8", "a\tb", {{{8, 0}, "62/07"}}},
+      {"a TAB past the last column to the next row", "\x1b[1;35Ha\tb",
+       {{{34, 0}, "61/07"}, {{0, 1}, "62/07"}}},
       {"the wrap at the last column", std::string(40, 'x') + "y", {{{0, 1}, "79/07"}}},
       {"a full row and CR LF leave a row empty", std::string(40, 'x') + "\r\ny",
        {{{0, 1}, "20/07"}, {{0, 2}, "79/07"}}},
@@ -55,11 +52,18 @@ TEST(AnsiFormatTest, DrawsTextWhereTheCursorGoes) {
         {{2, 4}, "65/07"}}},
       {"save and restore", "\x1b[2;3H\x1b[sa\x1b[10;10Hb\x1b[uc", {{{2, 1}, "63/07"}}},
       {"2J clears the picture", "ab\x1b[2Jc", {{{0, 0}, "63/07"}, {{1, 0}, "20/07"}}},
-      {"sequences that change no cell", "a\x1b[K\x1b[?7h\x1b[1;255;0;0tb\x1b[=5lc",
+      {"J without 2 clears nothing", "ab\x1b[Jc\x1b[1Jd",
+       {{{0, 0}, "61/07"}, {{1, 0}, "62/07"}, {{2, 0}, "63/07"}, {{3, 0}, "64/07"}}},
+      {"C moves one column, missing or 0", "a\x1b[Cb\x1b[0Cc\x1b[2Cd",
+       {{{1, 0}, "20/07"}, {{2, 0}, "62/07"}, {{4, 0}, "63/07"}, {{7, 0}, "64/07"}}},
+      {"sequences that change no cell", "a\x1b[K\x1b[?7hb\x1b[=5lc",
        {{{1, 0}, "62/07"}, {{2, 0}, "63/07"}}},
       {"a lone ESC is dropped", "a\x1bxb", {{{1, 0}, "78/07"}, {{2, 0}, "62/07"}}},
       {"control glyphs are characters", "\x01\x7f\xdb", {{{0, 0}, "01/07"}, {{1, 0}, "7F/07"}, {{2, 0}, "DB/07"}}},
       {"Ctrl-Z ends the picture", "a\x1a" "b", {{{0, 0}, "61/07"}, {{1, 0}, "20/07"}}},
+      {"SAUCE after a comment block", "ab" + ansiSauce(40, false, 1), {{{2, 0}, "20/07"}}},
+      {"SAUCE after a comment block without a Ctrl-Z", "ab" + ansiSauce(40, false, 1).substr(1),
+       {{{2, 0}, "20/07"}, {{0, 1}, "20/07"}}},
   };
   for (const auto& c : cases) {
     const ReadOutcome outcome = readAnsiBytes(c.ansi, fortyColumns());
@@ -84,16 +88,95 @@ TEST(AnsiFormatTest, MapsGraphicRenditionOntoTheAttributeByte) {
       {"\x1b[5m\x1b[25m", "78/07"},
       {"\x1b[32;41;7m", "78/24"},     // reverse: red on green
       {"\x1b[1;32;41;7m", "78/2C"},   // bold brightens what is shown in front
+      {"\x1b[7;1;32;41m", "78/2C"},   // in any order
+      {"\x1b[1;33;7m", "78/68"},      // yellow on black reversed: dark grey on brown
+      {"\x1b[92;41;7m", "78/2C"},     // a bright colour stays bright in front, as bold does
+      {"\x1b[5;32;41;7m", "78/A4"},   // blink stays bit 7
       {"\x1b[1;33;44m\x1b[0m", "78/07"},
       {"\x1b[1;35m\x1b[39m", "78/0F"},  // default foreground, still bold
       {"\x1b[44m\x1b[49m", "78/07"},
-      {"\x1b[92;104m", "78/9A"},      // bright green on bright blue
+      {"\x1b[92;104m", "78/1A"},      // bright green on blue, a background's dark partner
       {"\x1b[m\x1b[33m", "78/06"},
-      {"\x1b[1;255;0;0t\x1b[0;255;255;255t", "78/07"},  // 24-bit colour: ignored
+      {"\x1b[1;5;7;32;41m\x1b[m", "78/07"},  // no parameter: a reset
   };
   for (const auto& c : cases) {
     const ReadOutcome outcome = readAnsiBytes(std::string(c.sgr) + "x", fortyColumns());
     EXPECT_EQ(cellAt(outcome.screen, 0, 0), c.cell) << c.sgr + 1;
+  }
+}
+
+// The expected colours come from the VGA palette: the nearest by squared RGB distance, a tie
+// to the lower colour; 8 backgrounds without iCE colours, 16 with.
+TEST(AnsiFormatTest, TakesTheNearestColourOfExtendedColours) {
+  const struct {
+    const char* sgr;
+    const char* cell;     // without iCE colours
+    const char* iceCell;  // with them
+  } cases[] = {
+      // The 16 standard colours of the 256 by their number, in ANSI order.
+      {"\x1b[38;5;1m", "78/04", "78/04"},
+      {"\x1b[38;5;9m", "78/0C", "78/0C"},
+      {"\x1b[48;5;4m", "78/17", "78/17"},
+      {"\x1b[48;5;12m", "78/17", "78/97"},  // 85,85,255: blue ties cyan, magenta, grey at 21675
+      {"\x1b[48;5;9m", "78/67", "78/C7"},   // 255,85,85: brown 14450, red 21675
+      // The cube.
+      {"\x1b[38;5;196m", "78/04", "78/04"},  // 255,0,0: red 7225, light red 14450
+      {"\x1b[38;5;208m", "78/06", "78/06"},  // 255,135,0: brown and light red tie at 9725
+      {"\x1b[38;5;226m", "78/0E", "78/0E"},  // 255,255,0: yellow
+      {"\x1b[48;5;59m", "78/67", "78/87"},   // 95,95,95: brown (14750) or dark grey (300)
+      // The greys.
+      {"\x1b[38;5;232m", "78/00", "78/00"},  // 8,8,8
+      {"\x1b[38;5;243m", "78/08", "78/08"},  // 118: dark grey 3267, light grey 8112
+      {"\x1b[48;5;244m", "78/77", "78/77"},  // 128: light grey 5292, dark grey 5547
+      {"\x1b[38;5;255m", "78/0F", "78/0F"},  // 238
+      // RGB.
+      {"\x1b[38;2;1;5;7m", "78/00", "78/00"},
+      {"\x1b[38;2;255;135;0m", "78/06", "78/06"},
+      {"\x1b[48;2;255;85;85m", "78/67", "78/C7"},  // light red, or brown 14450 away
+      {"\x1b[38;2;85;255;85;48;2;85;255;85m", "78/2A", "78/AA"},  // green, cyan, light grey tie
+      // The colon forms, with and without the colour space, and what follows them.
+      {"\x1b[38:5:1m", "78/04", "78/04"},
+      {"\x1b[38:2:255:255:0m", "78/0E", "78/0E"},
+      {"\x1b[38:2::0:0:255m", "78/01", "78/01"},
+      {"\x1b[38:2:0:0:0:255m", "78/01", "78/01"},
+      {"\x1b[38:5:1;44m", "78/14", "78/14"},
+      {"\x1b[4:5;31m", "78/04", "78/04"},  // a sub-parameter of another code, not blink
+      // PabloDraw's 24-bit colours: 1 the foreground, 0 the background.
+      {"\x1b[1;255;0;0t\x1b[0;255;255;255t", "78/74", "78/F4"},
+      {"\x1b[1;85;85;255t", "78/09", "78/09"},
+      // Bold brightens the eight colours of 30-37 and 39, not a colour given exactly.
+      {"\x1b[38;5;2;1m", "78/02", "78/02"},
+      {"\x1b[1;38;2;170;0;0m", "78/04", "78/04"},
+      {"\x1b[1m\x1b[1;170;0;0t", "78/04", "78/04"},
+      {"\x1b[1;38;5;2;32m", "78/0A", "78/0A"},
+      // Bright colours: a background's dark partner without iCE colours.
+      {"\x1b[97;107m", "78/7F", "78/FF"},
+      {"\x1b[100m", "78/07", "78/87"},
+      {"\x1b[92;104m", "78/1A", "78/9A"},
+      {"\x1b[32;101;7m", "78/24", "78/2C"},  // reversed, the background's colour in front
+      // Malformed: the colour is ignored, and its numbers are not codes of their own.
+      {"\x1b[38m", "78/07", "78/07"},
+      {"\x1b[31;38m", "78/04", "78/04"},
+      {"\x1b[38;5m", "78/07", "78/07"},
+      {"\x1b[38;5;256m", "78/07", "78/07"},
+      {"\x1b[38;5;300;1m", "78/0F", "78/0F"},
+      {"\x1b[38;5;99999999999999999999m", "78/07", "78/07"},
+      {"\x1b[38;2;1;2m", "78/07", "78/07"},
+      {"\x1b[38;2;256;1;5;7m", "78/70", "78/70"},
+      {"\x1b[38;7;1m", "78/07", "78/07"},  // an unknown kind: the rest is unread
+      {"\x1b[38:7:1;1m", "78/0F", "78/0F"},
+      {"\x1b[38:2:1:2m", "78/07", "78/07"},
+      {"\x1b[1;255;0t\x1b[2;255;0;0t\x1b[1;256;0;0t", "78/07", "78/07"},
+      // Parameters past the 16th are dropped: here N.
+      {"\x1b[0;0;0;0;0;0;0;0;0;0;0;0;0;0;38;5;1m", "78/07", "78/07"},
+  };
+  ConversionOptions ice = fortyColumns();
+  ice.iceColors = true;
+  for (const auto& c : cases) {
+    EXPECT_EQ(cellAt(readAnsiBytes(std::string(c.sgr) + "x", fortyColumns()).screen, 0, 0), c.cell)
+        << c.sgr + 1;
+    EXPECT_EQ(cellAt(readAnsiBytes(std::string(c.sgr) + "x", ice).screen, 0, 0), c.iceCell)
+        << c.sgr + 1 << " with iCE colours";
   }
 }
 
@@ -135,6 +218,9 @@ TEST(AnsiFormatTest, TakesItsWidthFromTheUserThenSauceElseGuessesEighty) {
 TEST(AnsiFormatTest, TakesIceColoursFromSauce) {
   EXPECT_TRUE(readAnsiBytes("x" + ansiSauce(40, true)).screen.iceColors);
   EXPECT_FALSE(readAnsiBytes("x" + ansiSauce(40, false)).screen.iceColors);
+  // With its iCE flag, a background may be bright.
+  EXPECT_EQ(cellAt(readAnsiBytes("\x1b[104mx" + ansiSauce(20, true), fortyColumns()).screen, 0, 0),
+            "78/97");
 }
 
 TEST(AnsiFormatTest, CopesWithHugeMovesAndParameters) {

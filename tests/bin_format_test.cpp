@@ -5,6 +5,7 @@
 #include <string>
 
 #include "picture_input.hpp"
+#include "sauce_record.hpp"
 
 namespace {
 
@@ -18,13 +19,10 @@ std::string numberedCells(int cells) {
   return bytes;
 }
 
-// A SAUCE record of a BinaryText picture whose width is 2 x `halfWidth`, after a Ctrl-Z.
-std::string binarySauce(std::uint8_t halfWidth, bool ice) {
-  std::string record = "SAUCE00" + std::string(83, ' ') + std::string(38, '\0');
-  record[94] = 5;
-  record[95] = static_cast<char>(halfWidth);
-  record[105] = ice ? 1 : 0;
-  return "\x1a" + record;
+// A SAUCE record of a BinaryText picture whose width is 2 x `halfWidth`, after a Ctrl-Z and
+// `commentLines` comments.
+std::string binarySauce(std::uint8_t halfWidth, bool ice, int commentLines = 0) {
+  return sauceEnding(5, halfWidth, 0, ice, commentLines);
 }
 
 ReadOutcome readBinBytes(const std::string& bytes, ConversionOptions options = {}) {
@@ -50,6 +48,8 @@ TEST(BinFormatTest, TakesItsWidthFromSauceTheUserOrItsSize) {
       {"SAUCE says 20 wide", numberedCells(500) + binarySauce(10, false), {}, "14/1E", ""},
       {"the user says 20 wide", numberedCells(500), twenty, "14/1E", ""},
       {"the user over SAUCE", numberedCells(500) + binarySauce(20, false), twenty, "14/1E", ""},
+      {"SAUCE after a comment block", numberedCells(1000) + binarySauce(20, false, 2), {}, "28/1E",
+       ""},
       {"others are 80 wide, a guess", numberedCells(80 * 2), {}, "20/07",
        "the picture is 80 x 2 cells, larger than the 40 x 25 screen; its width of 80 columns is "
        "a guess, as the file does not give it: say the real one with --columns N, or choose the "

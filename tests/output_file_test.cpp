@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "temporary_folder.hpp"
 
@@ -18,20 +19,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using OutputFileTest = TemporaryFolderTest;
+class OutputFileTest : public TemporaryFolderTest {
+ protected:
+  // writeFileWhole, with what it said kept in error_.
+  bool write(const fs::path& path, std::string_view bytes) {
+    error_.clear();
+    return writeFileWhole(path.string(), bytes, &error_);
+  }
+
+  std::string error_;
+};
+
+// The permission bits of `path`, set-user-ID, set-group-ID and sticky included.
+unsigned modeOf(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
 
 TEST_F(OutputFileTest, WritesANewFileOrReplacesAnOldOneWhole) {
   const fs::path target = folder_ / "screen.bin";
-  EXPECT_EQ(writeFileWhole(target.string(), "first"), 0);
+  EXPECT_TRUE(write(target, "first"));
   EXPECT_EQ(contentOf(target), "first");
-  EXPECT_EQ(writeFileWhole(target.string(), std::string(100000, 'x')), 0);
+  EXPECT_TRUE(write(target, std::string(100000, 'x')));
   EXPECT_EQ(contentOf(target), std::string(100000, 'x'));
+  EXPECT_EQ(error_, "");
   EXPECT_EQ(entries(), 1);
 }
 
 TEST_F(OutputFileTest, AFailedWriteLeavesTheOldFileAndNoStrayFile) {
   const fs::path target = folder_ / "screen.bin";
-  EXPECT_EQ(writeFileWhole(target.string(), "kept"), 0);
+  EXPECT_TRUE(write(target, "kept"));
   // A file size limit makes the write fail part of the way, as a full disk would.
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit oldLimit{};
@@ -39,10 +57,11 @@ TEST_F(OutputFileTest, AFailedWriteLeavesTheOldFileAndNoStrayFile) {
   rlimit small = oldLimit;
   small.rlim_cur = 4096;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int error = writeFileWhole(target.string(), std::string(100000, 'x'));
+  const bool written = write(target, std::string(100000, 'x'));
   setrlimit(RLIMIT_FSIZE, &oldLimit);
   std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(error, EFBIG);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error_, "write error: File too large");
   EXPECT_EQ(contentOf(target), "kept");
   EXPECT_EQ(entries(), 1);
 }
@@ -51,25 +70,106 @@ TEST_F(OutputFileTest, AFailedRenameLeavesNoStrayFile) {
   const fs::path target = folder_ / "a folder";
   fs::create_directory(target);
   fs::create_directory(target / "inside");  // a folder that is not empty cannot be replaced
-  EXPECT_NE(writeFileWhole(target.string(), "bytes"), 0);
+  EXPECT_FALSE(write(target, "bytes"));
+  EXPECT_EQ(error_.substr(0, 13), "write error: ");
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_EQ(entries(), 1);
 }
 
 TEST_F(OutputFileTest, AMissingFolderIsReported) {
-  EXPECT_EQ(writeFileWhole((folder_ / "missing" / "screen.bin").string(), "bytes"), ENOENT);
+  EXPECT_FALSE(write(folder_ / "missing" / "screen.bin", "bytes"));
+  EXPECT_EQ(error_, "write error: No such file or directory");
   EXPECT_EQ(entries(), 0);
 }
 
 TEST_F(OutputFileTest, KeepsASymbolicLinkAndReplacesWhatItPointsAt) {
   const fs::path target = folder_ / "screen.bin";
   const fs::path link = folder_ / "link.bin";
-  EXPECT_EQ(writeFileWhole(target.string(), "old"), 0);
+  EXPECT_TRUE(write(target, "old"));
   fs::create_symlink(target.filename(), link);
-  EXPECT_EQ(writeFileWhole(link.string(), "new"), 0);
+  EXPECT_TRUE(write(link, "new"));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(contentOf(target), "new");
   EXPECT_EQ(entries(), 2);
+}
+
+TEST_F(OutputFileTest, CreatesTheFileADanglingLinkLeadsTo) {
+  fs::create_directories(folder_ / "sub" / "deeper");
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> links;  // name, what it leads to
+    const char* written;  // the name given to writeFileWhole
+    const char* created;  // where the file appears
+  } cases[] = {
+      {"relative", {{"d.bin", "sub/notyet.bin"}}, "d.bin", "sub/notyet.bin"},
+      {"absolute", {{"d.bin", (folder_ / "sub" / "notyet.bin").string()}}, "d.bin",
+       "sub/notyet.bin"},
+      {"relative to the link's own folder",
+       {{"sub/deeper/d.bin", "../notyet.bin"}},
+       "sub/deeper/d.bin",
+       "sub/notyet.bin"},
+      {"a chain of links",
+       {{"d.bin", "sub/e.bin"}, {"sub/e.bin", "deeper/notyet.bin"}},
+       "d.bin",
+       "sub/deeper/notyet.bin"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [name, leadsTo] : c.links) {
+      fs::create_symlink(leadsTo, folder_ / name);
+    }
+    EXPECT_TRUE(write(folder_ / c.written, "new")) << c.name << ": " << error_;
+    EXPECT_EQ(contentOf(folder_ / c.created), "new") << c.name;
+    for (const auto& [name, leadsTo] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(folder_ / name)) << c.name << ": " << name;
+      EXPECT_EQ(fs::read_symlink(folder_ / name), leadsTo) << c.name << ": " << name;
+      fs::remove(folder_ / name);
+    }
+    fs::remove(folder_ / c.created);
+    EXPECT_EQ(entries(), 1) << c.name << ": no stray file";
+    EXPECT_TRUE(fs::is_empty(folder_ / "sub" / "deeper")) << c.name << ": no stray file";
+  }
+}
+
+TEST_F(OutputFileTest, RefusesALinkIntoAMissingFolderAndLeavesItAsItWas) {
+  const fs::path link = folder_ / "d.bin";
+  fs::create_symlink("missing/notyet.bin", link);
+  EXPECT_FALSE(write(link, "new"));
+  EXPECT_EQ(error_, "is a symbolic link to " + (folder_ / "missing" / "notyet.bin").string() +
+                        ", in a folder that does not exist");
+  EXPECT_EQ(fs::read_symlink(link), "missing/notyet.bin");
+  EXPECT_EQ(entries(), 1) << "no stray file";
+}
+
+TEST_F(OutputFileTest, GivesANewFileTheUsualModeAndKeepsTheModeOfAReplacedOne) {
+  const struct {
+    const char* name;
+    mode_t umask;
+    std::optional<unsigned> before;  // the mode of the file replaced, if there is one
+    unsigned after;
+  } cases[] = {
+      {"new, umask 022", 0022, std::nullopt, 0644},
+      {"new, umask 077", 0077, std::nullopt, 0600},
+      {"new, umask 0", 0, std::nullopt, 0666},
+      {"replaced, umask ignored", 0077, 0664, 0664},
+      {"replaced, read-only", 0022, 0444, 0444},
+      {"replaced, set-user-ID dropped", 0022, 04755, 0755},
+      {"replaced, set-group-ID dropped", 0022, 02750, 0750},
+      {"replaced, sticky dropped", 0022, 01666, 0666},
+  };
+  const fs::path target = folder_ / "screen.bin";
+  for (const auto& c : cases) {
+    if (c.before) {
+      ASSERT_TRUE(write(target, "old")) << error_;
+      ASSERT_EQ(chmod(target.c_str(), *c.before), 0);
+      ASSERT_EQ(modeOf(target), *c.before) << c.name;
+    }
+    const mode_t oldMask = umask(c.umask);
+    const bool written = write(target, "new");
+    umask(oldMask);
+    EXPECT_TRUE(written) << c.name << ": " << error_;
+    EXPECT_EQ(modeOf(target), c.after) << c.name;
+    fs::remove(target);
+  }
 }
 
 TEST_F(OutputFileTest, WritesIntoAFifoRatherThanOverIt) {
@@ -78,7 +178,7 @@ TEST_F(OutputFileTest, WritesIntoAFifoRatherThanOverIt) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // open before any writer
   ASSERT_GE(reader, 0);
-  EXPECT_EQ(writeFileWhole(fifo.string(), "bytes"), 0);
+  EXPECT_TRUE(write(fifo, "bytes"));
   std::array<char, 16> received{};
   const ssize_t got = read(reader, received.data(), received.size());
   close(reader);

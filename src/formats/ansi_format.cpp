@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "formats/sauce.hpp"
+#include "formats/vga_palette.hpp"
 #include "io/fixed_text.hpp"
 #include "file_bytes.hpp"
 
@@ -27,12 +29,32 @@ constexpr std::uint64_t kRowLimit = std::uint64_t{1} << 40U;
 constexpr std::uint64_t kParameterLimit = kRowLimit;
 // The width of an ANSI picture that does not give its own, as terminals and editors have it.
 constexpr std::uint64_t kUsualWidth = 80;
-// Parameters kept of one sequence; art uses a handful, and more are ignored.
+// Parameters kept of one sequence, sub-parameters included; art uses a handful, and more are
+// ignored.
 constexpr std::size_t kMaxParameters = 16;
+// The largest number a colour may give: a channel of red, green or blue, or a colour of the
+// 256-colour palette.
+constexpr std::uint64_t kColourLimit = 255;
+
+// Colour N of the 256-colour palette, for N from 16: a 6 x 6 x 6 cube (N = 16 + 36 r + 6 g + b,
+// each step at 0, 95, 135, 175, 215 or 255) and 24 greys from 8 to 238.
+Rgb cubeOrGrey(std::uint64_t n) {
+  if (n >= 232) {
+    const int grey = 8 + 10 * static_cast<int>(n - 232);
+    return {grey, grey, grey};
+  }
+  const auto level = [](std::uint64_t step) {
+    return step == 0 ? 0 : 55 + 40 * static_cast<int>(step);
+  };
+  const std::uint64_t cube = n - 16;
+  return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
+}
 
 class AnsiParser {
  public:
-  AnsiParser(Picture& picture, std::uint64_t width) : picture_(picture), width_(width) {}
+  // `iceColors`: a background may be any of the 16 colours, not only the first 8.
+  AnsiParser(Picture& picture, std::uint64_t width, bool iceColors)
+      : picture_(picture), width_(width), backgroundColours_(iceColors ? 16 : 8) {}
 
   void feed(std::uint8_t byte) {
     switch (stage_) {
@@ -44,6 +66,7 @@ class AnsiParser {
           stage_ = Stage::kParameters;
           count_ = 0;
           parameters_.fill(0);
+          subParameter_.fill(false);
           inParameter_ = false;
         } else {
           stage_ = Stage::kText;  // a lone ESC is dropped
@@ -87,6 +110,8 @@ class AnsiParser {
     }
   }
 
+  // Numbers are separated by ';', or by ':' before a sub-parameter (which only SGR tells
+  // apart); an empty one is 0.
   void parameter(std::uint8_t byte) {
     if (byte >= '0' && byte <= '9') {
       if (count_ < kMaxParameters) {
@@ -96,13 +121,16 @@ class AnsiParser {
       inParameter_ = true;
       return;
     }
-    if (byte == ';') {
+    if (byte == ';' || byte == ':') {
       ++count_;
+      if (count_ < kMaxParameters) {
+        subParameter_[count_] = byte == ':';
+      }
       inParameter_ = false;
       return;
     }
     if (byte >= 0x20 && byte <= 0x3F) {
-      return;  // private markers and intermediates: no sequence art uses needs them
+      return;  // private markers and intermediates: ignored, no sequence art uses needs them
     }
     stage_ = Stage::kText;
     if (inParameter_ || count_ > 0) {
@@ -115,9 +143,12 @@ class AnsiParser {
     }
   }
 
-  // The n-th parameter, or `missing` when it is absent or 0 where 0 means the default.
+  // The parameters kept of this sequence.
+  [[nodiscard]] std::size_t kept() const { return std::min(count_, kMaxParameters); }
+
+  // The n-th parameter as a count: 1 when it is absent or 0.
   [[nodiscard]] std::uint64_t count(std::size_t n) const {
-    const std::uint64_t value = n < std::min(count_, kMaxParameters) ? parameters_[n] : 0;
+    const std::uint64_t value = n < kept() ? parameters_[n] : 0;
     return value == 0 ? 1 : value;
   }
 
@@ -151,6 +182,8 @@ class AnsiParser {
         row_ = savedRow_;
         return;
       case 'J':
+        // Only 2J, the whole picture; J and 1J, which erase after or before the cursor, are
+        // ignored.
         if (count_ > 0 && parameters_[0] == 2) {
           picture_.clear();
           column_ = 0;
@@ -158,19 +191,28 @@ class AnsiParser {
         }
         return;
       case 'm':
-        for (std::size_t n = 0; n < std::max<std::size_t>(1, std::min(count_, kMaxParameters));
-             ++n) {
-          graphicRendition(n < count_ ? parameters_[n] : 0);
+        // No parameter at all is one 0, a reset.
+        for (std::size_t n = 0; n < std::max<std::size_t>(1, kept());) {
+          n = graphicRendition(n);
         }
         return;
+      case 't':
+        trueColour();
+        return;
       default:
-        return;  // K, h, l, the 24-bit colour t, and the rest change no cell
+        return;  // ignored: K (erase in line), h and l (modes), and the rest
     }
   }
 
-  void graphicRendition(std::uint64_t code) {
-    if (code == 0) {
-      foreground_ = 7;
+  // Applies the SGR code at parameter n; returns where the next code is: past its
+  // sub-parameters, and past the numbers of a 38 or 48 colour.
+  std::size_t graphicRendition(std::size_t n) {
+    const std::uint64_t code = parameters_[n];
+    std::size_t next = n + 1;
+    if (code == 38 || code == 48) {
+      next = extendedColour(n);
+    } else if (code == 0) {
+      setForeground(7, true);
       background_ = 0;
       bold_ = blink_ = reverse_ = false;
     } else if (code == 1 || code == 22) {
@@ -180,28 +222,132 @@ class AnsiParser {
     } else if (code == 7 || code == 27) {
       reverse_ = code == 7;
     } else if (code >= 30 && code <= 37) {
-      foreground_ = kAnsiToAttribute[code - 30];
+      setForeground(standardColour(code - 30), true);
     } else if (code == 39) {
-      foreground_ = 7;
+      setForeground(7, true);
     } else if (code >= 40 && code <= 47) {
-      background_ = kAnsiToAttribute[code - 40];
+      setBackground(standardColour(code - 40));
     } else if (code == 49) {
       background_ = 0;
     } else if (code >= 90 && code <= 97) {
-      foreground_ = static_cast<std::uint8_t>(kAnsiToAttribute[code - 90] + 8);
+      setForeground(standardColour(code - 90 + 8), true);
     } else if (code >= 100 && code <= 107) {
-      background_ = static_cast<std::uint8_t>(kAnsiToAttribute[code - 100] + 8);
+      setBackground(standardColour(code - 100 + 8));
+    }
+    while (next < kept() && subParameter_[next]) {
+      ++next;
+    }
+    return next;
+  }
+
+  // SGR 38 (foreground) or 48 (background) at parameter n, in either form:
+  //   38;5;N and 38;2;R;G;B take the parameters after them; any kind but 5 or 2 leaves the
+  //   rest of the sequence unread, since where its numbers end is unknown;
+  //   38:5:N, 38:2:R:G:B and 38:2:S:R:G:B (S a colour space, often empty) hold them as
+  //   sub-parameters.
+  // A colour whose numbers are missing or above 255 is ignored; its numbers are never read as
+  // codes of their own. Returns where the next code is.
+  std::size_t extendedColour(std::size_t n) {
+    const bool foreground = parameters_[n] == 38;
+    const std::size_t kind = n + 1;
+    if (kind >= kept()) {
+      return kind;
+    }
+    std::size_t end = kept();      // past the numbers that belong to this colour
+    std::size_t first = kind + 1;  // the first of N or R, G, B
+    if (subParameter_[kind]) {
+      end = kind;
+      while (end < kept() && subParameter_[end]) {
+        ++end;
+      }
+      if (parameters_[kind] == 2 && end - first >= 4) {
+        ++first;  // the colour space
+      }
+    } else if (parameters_[kind] == 5) {
+      end = std::min(first + 1, end);
+    } else if (parameters_[kind] == 2) {
+      end = std::min(first + 3, end);
+    }
+    if (parameters_[kind] == 5 && end - first >= 1) {
+      setGivenColour(foreground, indexedColour(parameters_[first], foreground));
+    } else if (parameters_[kind] == 2 && end - first >= 3) {
+      setGivenColour(foreground, nearest(first, foreground));
+    }
+    return end;
+  }
+
+  // PabloDraw's 24-bit colour, ESC[0;R;G;Bt for the background and ESC[1;R;G;Bt for the
+  // foreground; anything else is ignored.
+  void trueColour() {
+    if (kept() >= 4 && parameters_[0] <= 1) {
+      const bool foreground = parameters_[0] == 1;
+      setGivenColour(foreground, nearest(1, foreground));
     }
   }
 
-  // Reverse shows the background colour as foreground and the foreground colour, without its
-  // bright bit, as background; bold brightens whichever colour is shown in front.
-  [[nodiscard]] std::uint8_t attribute() const {
-    unsigned front = reverse_ ? background_ : foreground_;
-    unsigned back = reverse_ ? foreground_ & 7U : background_;
-    if (bold_) {
-      front |= 8U;
+  // Colour N of the 256-colour palette, as the nearest colour the screen can show: 0-15 are
+  // the standard colours, the rest the cube and the greys.
+  [[nodiscard]] std::optional<std::uint8_t> indexedColour(std::uint64_t n, bool foreground) const {
+    if (n > kColourLimit) {
+      return std::nullopt;
     }
+    const Rgb colour = n < 16 ? kVgaPalette[standardColour(n)] : cubeOrGrey(n);
+    return nearestVgaColour(colour, foreground ? 16 : backgroundColours_);
+  }
+
+  // The colour nearest to parameters at, at + 1 and at + 2 as red, green and blue.
+  [[nodiscard]] std::optional<std::uint8_t> nearest(std::size_t at, bool foreground) const {
+    if (parameters_[at] > kColourLimit || parameters_[at + 1] > kColourLimit ||
+        parameters_[at + 2] > kColourLimit) {
+      return std::nullopt;
+    }
+    const Rgb colour{static_cast<int>(parameters_[at]), static_cast<int>(parameters_[at + 1]),
+                     static_cast<int>(parameters_[at + 2])};
+    return nearestVgaColour(colour, foreground ? 16 : backgroundColours_);
+  }
+
+  // Standard colour n (0-7 as SGR 30-37, 8-15 their bright partners) as an attribute colour.
+  static std::uint8_t standardColour(std::uint64_t n) {
+    return static_cast<std::uint8_t>(kAnsiToAttribute[n % 8] + (n >= 8 ? 8 : 0));
+  }
+
+  // An attribute colour as a background: a bright one becomes its dark partner without iCE
+  // colours.
+  [[nodiscard]] std::uint8_t asBackground(std::uint8_t colour) const {
+    return backgroundColours_ == 16 ? colour : static_cast<std::uint8_t>(colour & 7U);
+  }
+
+  void setBackground(std::uint8_t colour) { background_ = asBackground(colour); }
+
+  // A colour given by 38, 48 or as red, green and blue, unless it was wrong; already one the
+  // background can show.
+  void setGivenColour(bool foreground, std::optional<std::uint8_t> colour) {
+    if (!colour) {
+      return;
+    }
+    if (foreground) {
+      setForeground(*colour, false);
+    } else {
+      background_ = *colour;
+    }
+  }
+
+  // `boldBrightens`: the colour is one of the eight of SGR 30-37 or 39, which bold makes
+  // bright; a colour given by 38 or by RGB is shown as it is.
+  void setForeground(std::uint8_t colour, bool boldBrightens) {
+    foreground_ = colour;
+    boldBrightens_ = boldBrightens;
+  }
+
+  // Reverse swaps the two colours, but a bright foreground (bold, or a bright colour) stays
+  // bright in front, and blink stays bit 7.
+  [[nodiscard]] std::uint8_t attribute() const {
+    unsigned fore = foreground_;
+    if (bold_ && boldBrightens_) {
+      fore |= 8U;
+    }
+    unsigned front = reverse_ ? background_ | (fore & 8U) : fore;
+    unsigned back = reverse_ ? fore & 7U : background_;
     if (blink_) {
       back |= 8U;
     }
@@ -210,15 +356,19 @@ class AnsiParser {
 
   Picture& picture_;
   std::uint64_t width_;
+  std::size_t backgroundColours_;
   Stage stage_ = Stage::kText;
   std::uint64_t column_ = 0;
   std::uint64_t row_ = 0;
   std::uint64_t savedColumn_ = 0;
   std::uint64_t savedRow_ = 0;
   std::array<std::uint64_t, kMaxParameters> parameters_{};
+  // Whether each parameter came after a ':'.
+  std::array<bool, kMaxParameters> subParameter_{};
   std::size_t count_ = 0;
   bool inParameter_ = false;
   std::uint8_t foreground_ = 7;
+  bool boldBrightens_ = true;
   std::uint8_t background_ = 0;
   bool bold_ = false;
   bool blink_ = false;
@@ -264,7 +414,7 @@ bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Pict
     picture->markWidthGuessed(width);
   }
   picture->extendTo(width, 0);
-  AnsiParser parser(*picture, width);
+  AnsiParser parser(*picture, width, picture->iceColors());
   ByteRange range(input, 0, scan.pictureEnd);
   // A picture too large to read whole is not read on.
   for (std::string_view block = range.next(); !block.empty() && !picture->tooLarge();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "formats/vga_palette.hpp"
+
 namespace {
 
 // What the VGA font draws for each byte, as UTF-8: code page 437, with the glyphs of bytes
@@ -43,30 +45,6 @@ constexpr std::array<std::string_view, 256> kGlyphs{
     "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
 };
 
-struct Rgb {
-  int red;
-  int green;
-  int blue;
-};
-
-// The VGA text mode palette, by attribute colour number.
-constexpr std::array<Rgb, 16> kPalette{{{0, 0, 0},
-                                        {0, 0, 170},
-                                        {0, 170, 0},
-                                        {0, 170, 170},
-                                        {170, 0, 0},
-                                        {170, 0, 170},
-                                        {170, 85, 0},
-                                        {170, 170, 170},
-                                        {85, 85, 85},
-                                        {85, 85, 255},
-                                        {85, 255, 85},
-                                        {85, 255, 255},
-                                        {255, 85, 85},
-                                        {255, 85, 255},
-                                        {255, 255, 85},
-                                        {255, 255, 255}}};
-
 void appendColour(std::string& text, const char* layer, const Rgb& colour) {
   text += layer;
   text += ";2;" + std::to_string(colour.red) + ";" + std::to_string(colour.green) + ";" +
@@ -87,8 +65,8 @@ bool writeTerm(const Screen& screen, std::string* bytes, std::string* /*error*/)
       const auto colours = static_cast<int>((attribute & 15U) | background << 4U);
       if (colours != shown) {
         text += "\x1b[";
-        appendColour(text, "38", kPalette[attribute & 15U]);
-        appendColour(text, ";48", kPalette[background]);
+        appendColour(text, "38", kVgaPalette[attribute & 15U]);
+        appendColour(text, ";48", kVgaPalette[background]);
         text += "m";
         shown = colours;
       }

@@ -8,16 +8,12 @@ class Utf8ColourConsole {
   Utf8ColourConsole();
   Utf8ColourConsole(const Utf8ColourConsole&) = delete;
   Utf8ColourConsole& operator=(const Utf8ColourConsole&) = delete;
-#ifdef _WIN32
-  ~Utf8ColourConsole();
-#else
-  ~Utf8ColourConsole() = default;
-#endif
+  ~Utf8ColourConsole();  // NOLINT(performance-trivially-destructible): not so on Windows
 
  private:
-#ifdef _WIN32
-  bool switched_ = false;
-  unsigned long oldMode_ = 0;
-  unsigned oldCodePage_ = 0;
-#endif
+  // What to switch back to; only a Windows console is ever switched, so elsewhere they stay
+  // unused.
+  [[maybe_unused]] bool switched_ = false;
+  [[maybe_unused]] unsigned long oldMode_ = 0;
+  [[maybe_unused]] unsigned oldCodePage_ = 0;
 };

@@ -1,38 +1,15 @@
 #include "io/input_file.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "io/input_file_platform.hpp"
 #include "io/stream_io.hpp"
-
-#ifdef _WIN32
-#include <io.h>
-#define fstat _fstat64
-using FileStatus = struct _stat64;
-#else
-#include <unistd.h>
-using FileStatus = struct stat;
-#endif
 
 namespace {
 
-// Copies all that `from` gives to the temporary file `to`. Returns 0 or the errno.
-int copyAll(std::FILE* from, std::FILE* to) {
-  std::array<char, 16384> block{};
-  int error = 0;
-  for (;;) {
-    const std::size_t got = readSome(descriptorOf(from), block.data(), block.size(), error);
-    if (got == 0) {
-      return error;
-    }
-    if (std::fwrite(block.data(), 1, got, to) != got) {
-      return errno != 0 ? errno : EIO;
-    }
-  }
-}
+constexpr const char* kTooMuchToHold = "holds more than 64 MiB; give the picture as a file";
 
 }  // namespace
 
@@ -42,80 +19,92 @@ InputFile::~InputFile() {
   }
 }
 
-int InputFile::open(const std::string& path) {
+bool InputFile::open(const std::string& path, std::string* error) {
   if (path == "-") {
     stream_ = stdin;
-    return 0;
+    return true;
   }
   errno = 0;
   stream_ = std::fopen(path.c_str(), "rb");
   if (stream_ == nullptr) {
-    return errno != 0 ? errno : ENOENT;
+    *error = std::strerror(errno != 0 ? errno : ENOENT);
+    return false;
   }
   owned_ = true;
-  FileStatus status{};
-  if (fstat(descriptorOf(stream_), &status) == 0 && (status.st_mode & S_IFMT) == S_IFDIR) {
-    return EISDIR;
-  }
-  return 0;
-}
-
-int InputFile::makeSeekable() {
-  FileStatus status{};
-  if (fstat(descriptorOf(stream_), &status) != 0) {
-    return errno;
-  }
-  if ((status.st_mode & S_IFMT) == S_IFREG) {
-    size_ = static_cast<std::uint64_t>(status.st_size);
-    return 0;
-  }
-  std::FILE* copy = std::tmpfile();
-  if (copy == nullptr) {
-    return errno != 0 ? errno : EIO;
-  }
-  const int error = copyAll(stream_, copy);
-  if (error != 0 || std::fflush(copy) != 0) {
-    const int cause = error != 0 ? error : errno;
-    static_cast<void>(std::fclose(copy));  // the failure reported is the one before
-    return cause;
-  }
-  if (owned_) {
-    static_cast<void>(std::fclose(stream_));  // read to its end already
-  }
-  stream_ = copy;
-  owned_ = true;
-  return makeSeekable();
-}
-
-bool InputFile::open(const std::string& path, std::string* error) {
-  if (const int failure = open(path); failure != 0) {
-    *error = std::strerror(failure);
+  FileKind kind = FileKind::kOther;
+  std::uint64_t length = 0;
+  if (describeFile(descriptorOf(stream_), kind, length) == 0 && kind == FileKind::kFolder) {
+    *error = std::strerror(EISDIR);
     return false;
   }
   return true;
 }
 
 bool InputFile::makeSeekable(std::string* error) {
-  if (const int failure = makeSeekable(); failure != 0) {
+  FileKind kind = FileKind::kOther;
+  if (const int failure = describeFile(descriptorOf(stream_), kind, size_); failure != 0) {
     *error = readErrorText(failure);
     return false;
   }
-  return true;
+  if (kind == FileKind::kRegular) {
+    return true;
+  }
+  inMemory_ = true;
+  return holdTheRest(error);
+}
+
+bool InputFile::holdTheRest(std::string* error) {
+  static_assert(kMostHeldInMemory % kHeldPieceSize == 0);
+  const int fd = descriptorOf(stream_);
+  size_ = 0;
+  for (;;) {
+    // Past the bound, one byte more is read only to learn that there is more.
+    char beyond = 0;
+    char* room = &beyond;
+    std::size_t roomSize = 1;
+    if (size_ < kMostHeldInMemory) {
+      const auto filled = static_cast<std::size_t>(size_ % kHeldPieceSize);
+      if (filled == 0) {
+        held_.push_back(std::make_unique_for_overwrite<HeldPiece>());
+      }
+      room = held_.back()->data() + filled;
+      roomSize = kHeldPieceSize - filled;
+    }
+    int readError = 0;
+    const std::size_t got = readSome(fd, room, roomSize, readError);
+    if (got == 0) {
+      if (readError != 0) {
+        *error = readErrorText(readError);
+        return false;
+      }
+      return true;
+    }
+    if (room == &beyond) {
+      *error = kTooMuchToHold;
+      return false;
+    }
+    size_ += got;
+  }
 }
 
 int InputFile::readAt(std::uint64_t offset, char* into, std::size_t length,
                       std::size_t& got) const {
   got = 0;
+  if (inMemory_) {
+    for (std::uint64_t at = offset; got < length && at < size_; at = offset + got) {
+      const auto within = static_cast<std::size_t>(at % kHeldPieceSize);
+      const std::size_t piece = std::min(
+          {length - got, kHeldPieceSize - within, static_cast<std::size_t>(size_ - at)});
+      std::memcpy(into + got, held_[static_cast<std::size_t>(at / kHeldPieceSize)]->data() + within,
+                  piece);
+      got += piece;
+    }
+    return 0;
+  }
   const int fd = descriptorOf(stream_);
-#ifdef _WIN32
-  if (_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) {
-    return errno;
+  if (const int error = seekTo(fd, offset); error != 0) {
+    return error;
   }
-#else
-  if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
-    return errno;
-  }
-#endif
   while (got < length) {
     int error = 0;
     const std::size_t piece = readSome(fd, into + got, length - got, error);

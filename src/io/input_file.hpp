@@ -1,18 +1,23 @@
 // An input file of any size, read a block at a time: a named file, or standard input for "-".
-// Formats that keep their metadata at the end (a SAUCE record) need to read there first, so
-// input that cannot seek (a pipe, a terminal) is copied to an unnamed temporary file first:
-// memory stays fixed whatever the input's size.
+// Formats that keep their metadata at the end (a SAUCE record) need to read there first. A
+// regular file is read where it lies, whatever its size; input that cannot seek (a pipe, a
+// terminal, a device) is held in memory instead, up to kMostHeldInMemory bytes.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/error_text.hpp"
 #include "io/stream_io.hpp"
+
+// The most that input which cannot seek may bring: 64 MiB.
+inline constexpr std::size_t kMostHeldInMemory = std::size_t{64} << 20;
 
 class InputFile {
  public:
@@ -21,17 +26,19 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
 
-  // Opens `path`, or takes standard input for "-". Returns true, or false with `error` set.
+  // Opens `path`, or takes standard input for "-". Returns true, or false with `*error` saying
+  // why ("No such file or directory", "Is a directory").
   bool open(const std::string& path, std::string* error);
 
-  // Makes the input seekable, copying what cannot seek to a temporary file, and learns its
-  // size. Returns true, or false with `error` set.
+  // Makes the input seekable, holding in memory what cannot seek, and learns its size. Returns
+  // true, or false with `*error` saying why: a read error, or more than kMostHeldInMemory bytes.
   bool makeSeekable(std::string* error);
 
-  // The stream, at its start, for the text formats, which read straight through.
+  // Before makeSeekable(): the stream, at its start, for the text formats, which read straight
+  // through.
   [[nodiscard]] std::FILE* stream() const { return stream_; }
 
-  // After makeSeekable(): the size in bytes.
+  // After makeSeekable(): the size in bytes, 0 for an empty input.
   [[nodiscard]] std::uint64_t size() const { return size_; }
 
   // After makeSeekable(): reads up to `length` bytes at `offset` into `into`, fewer only at the
@@ -45,6 +52,15 @@ class InputFile {
   std::FILE* stream_ = nullptr;
   bool owned_ = false;  // opened here, so closed here
   std::uint64_t size_ = 0;
+  bool inMemory_ = false;  // read whole into held_, for it could not seek
+  // The input that could not seek, a MiB a piece (the last one filled in part): never moved
+  // nor copied as it grows.
+  static constexpr std::size_t kHeldPieceSize = std::size_t{1} << 20;
+  using HeldPiece = std::array<char, kHeldPieceSize>;
+  std::vector<std::unique_ptr<HeldPiece>> held_;
+
+  // Reads the rest of the stream into held_. Returns true, or false with `*error` saying why.
+  bool holdTheRest(std::string* error);
 };
 
 // The bytes from `begin` to `end` of a seekable input, a block at a time.

@@ -1,29 +1,13 @@
 #include "io/output_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
+#include "io/output_file_platform.hpp"
 #include "io/stream_io.hpp"
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace {
-
-#ifdef _WIN32
-constexpr const char* kFolderSeparators = "/\\:";
-#else
-constexpr char kFolderSeparators = '/';
-#endif
 
 // The folder part of `path`, with its separator, or "" for a bare name.
 std::string folderOf(const std::string& path) {
@@ -31,15 +15,44 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-#ifdef _WIN32
+// The errno of the call that just failed, never 0.
+int lastError() { return errno != 0 ? errno : EIO; }
 
-// A new file beside the target, created here and so not anyone else's.
-int createTemporary(const std::string& path, std::string& temporary) {
+// Sets `*error` for a failure with errno `cause`, if there was one; true when there was none.
+bool succeeded(int cause, std::string* error) {
+  if (cause != 0) {
+    *error = std::string("write error: ") + std::strerror(cause);
+  }
+  return cause == 0;
+}
+
+// As many links as Linux follows in one path before it gives up (ELOOP).
+constexpr int kMostLinks = 40;
+
+// `path` through any chain of symbolic links, each relative one taken from its link's folder:
+// the file to replace, or to create where the last link dangles; `path` itself for a name that
+// is not a link. Returns 0 or the errno of the failure.
+int followLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int links = 0; links < kMostLinks; ++links) {
+    bool isLink = false;
+    std::string leadsTo;
+    if (const int cause = readLink(target, isLink, leadsTo); cause != 0 || !isLink) {
+      return cause;
+    }
+    const bool fromTheRoot = leadsTo.find_first_of(kFolderSeparators) == 0;
+    target = fromTheRoot ? leadsTo : folderOf(target).append(leadsTo);
+  }
+  return ELOOP;
+}
+
+// A new file beside `target`, created here and so not anyone else's; -1 with errno set when
+// none can be made.
+int createTemporary(const std::string& target, std::string& temporary) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    temporary = folderOf(path) + ".cellconv-" + std::to_string(GetCurrentProcessId()) + "-" +
+    temporary = folderOf(target) + ".cellconv-" + std::to_string(processNumber()) + "-" +
                 std::to_string(attempt) + ".tmp";
-    const int fd = _open(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                         _S_IREAD | _S_IWRITE);
+    const int fd = createFile(temporary);
     if (fd >= 0 || errno != EEXIST) {
       return fd;
     }
@@ -47,110 +60,59 @@ int createTemporary(const std::string& path, std::string& temporary) {
   return -1;
 }
 
-int closeFile(int fd) { return _close(fd); }
-
-// A device such as NUL or CON takes the bytes as they come; there is nothing to replace.
-bool isDevice(const std::string& path) {
-  struct _stat64 status {};
-  return _stat64(path.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFCHR;
-}
-
-int openDevice(const std::string& path) { return _open(path.c_str(), _O_WRONLY | _O_BINARY); }
-
-// Windows keeps no symbolic links that need following here.
-std::string resolved(const std::string& path) { return path; }
-
-int replace(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
-    return 0;
-  }
-  return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
-}
-
-#else
-
-int createTemporary(const std::string& path, std::string& temporary) {
-  temporary = folderOf(path) + ".cellconv-XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd >= 0) {
-    // mkstemp makes the file private; give it the mode a new file would get, or keep the
-    // target's if there is one.
-    struct stat target {};
-    mode_t mode = 0;
-    if (stat(path.c_str(), &target) == 0) {
-      mode = target.st_mode & 07777;
-    } else {
-      const mode_t mask = umask(0);
-      umask(mask);
-      mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
-  }
-  return fd;
-}
-
-int closeFile(int fd) { return close(fd); }
-
-// A device, a FIFO or a socket (/dev/null, /dev/stdout, a named pipe) takes the bytes as they
-// come: renaming a file over it would put a plain file in its place.
-bool isDevice(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-}
-
-int openDevice(const std::string& path) { return open(path.c_str(), O_WRONLY | O_CLOEXEC); }
-
-// The file that `path` names, through any symbolic links, so that a link stays a link and its
-// target gets the new contents; `path` itself when it does not exist yet.
-std::string resolved(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) {
-    return path;
-  }
-  std::string target(real);
-  std::free(real);  // realpath allocates it with malloc
-  return target;
-}
-
-int replace(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-#endif
-
-// Writes all of `bytes` to the newly opened `fd` (or reports why it could not be opened) and
-// closes it. Returns 0 or the errno of the first failure.
-int writeAndClose(int fd, std::string_view bytes) {
+// Writes all of `bytes` to the newly opened `fd` (or reports why it could not be opened),
+// flushes them to the disk if `durably`, and closes it. Returns 0 or the errno of the first
+// failure.
+int writeAndClose(int fd, std::string_view bytes, bool durably) {
   if (fd < 0) {
-    return errno != 0 ? errno : EIO;
+    return lastError();
   }
-  const int error = writeAll(fd, bytes);
-  if (closeFile(fd) != 0 && error == 0) {
-    return errno != 0 ? errno : EIO;
+  int cause = writeAll(fd, bytes);
+  if (cause == 0 && durably) {
+    cause = flushToDisk(fd);
   }
-  return error;
+  if (closeFile(fd) != 0 && cause == 0) {
+    cause = lastError();
+  }
+  return cause;
 }
 
 }  // namespace
 
-int writeFileWhole(const std::string& path, std::string_view bytes) {
-  if (isDevice(path)) {
-    return writeAndClose(openDevice(path), bytes);
+bool writeFileWhole(const std::string& path, std::string_view bytes, std::string* error) {
+  switch (outputKindOf(path)) {
+    case OutputKind::kStandardOutput:
+      return succeeded(writeStandardOutput(bytes), error);
+    case OutputKind::kDevice:
+      return succeeded(writeAndClose(openDevice(path), bytes, false), error);
+    case OutputKind::kFile:
+      break;
   }
-  const std::string target = resolved(path);
+  std::string target;
+  if (!succeeded(followLinks(path, target), error)) {
+    return false;
+  }
   std::string temporary;
   const int fd = createTemporary(target, temporary);
-  if (fd < 0) {
-    return errno != 0 ? errno : EIO;  // nothing was made
+  if (fd < 0) {  // nothing was made
+    const int cause = lastError();
+    if (cause == ENOENT && target != path) {
+      *error = "is a symbolic link to " + target + ", in a folder that does not exist";
+      return false;
+    }
+    return succeeded(cause, error);
   }
-  int error = writeAndClose(fd, bytes);
-  if (error == 0) {
-    error = replace(temporary, target);
+  takePermissionsOf(target, fd);
+  int cause = writeAndClose(fd, bytes, true);
+  if (cause == 0) {
+    cause = replace(temporary, target);
   }
-  if (error != 0) {
+  if (cause != 0) {
     // The failure reported is the write's; a temporary file that cannot be removed either
     // has nothing more to say.
     static_cast<void>(std::remove(temporary.c_str()));
+    return succeeded(cause, error);
   }
-  return error;
+  flushFolder(folderOf(target));
+  return true;
 }

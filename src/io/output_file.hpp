@@ -1,11 +1,20 @@
-// Writes an output file whole or not at all: the bytes go to a temporary file in the same
-// folder, which is renamed over the target only after a complete, successful write and close.
-// A failure leaves an existing target as it was, and no temporary file behind. A symbolic
-// link stays a link, its target replaced; a device or a FIFO is written to as it is.
+// Writes an output file whole or not at all: the bytes go to a new file in the same folder,
+// which is flushed to the disk and renamed over the target only after a complete, successful
+// write and close (and the folder flushed after the rename, where the platform has it), so a
+// crash too leaves the old file or the new one. A failure leaves an existing target as it was,
+// and no temporary file behind.
+//
+// A new file gets the mode new files get (0666 less the umask); a replaced file keeps its
+// permission bits, without set-user-ID, set-group-ID and sticky. A symbolic link stays a link:
+// the file it leads to is replaced, or created if the link dangles. A device or a FIFO is
+// written to as it is, and the file that standard output already is (`/dev/stdout >> log`, the
+// name of the file it was redirected to) is written through standard output, appending if it
+// appends.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Returns 0 or the errno of the failure.
-int writeFileWhole(const std::string& path, std::string_view bytes);
+// Writes `bytes` to the file `path`. Returns true, or false with `*error` saying why
+// ("write error: No space left on device").
+bool writeFileWhole(const std::string& path, std::string_view bytes, std::string* error);

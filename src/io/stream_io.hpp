@@ -38,3 +38,7 @@ int writeAll(int fd, std::string_view bytes);
 // file system, a disk quota) is not lost. Returns 0, or the errno of the failure. Nothing may
 // be written to the stream afterwards.
 int closeOutput(std::FILE* stream);
+
+// Writes all of `bytes` on standard output and closes it (closeOutput). Returns 0, or the errno
+// of the first failure.
+int writeStandardOutput(std::string_view bytes);

@@ -2,7 +2,6 @@
 // the formats of text-art editors and BASIC (ANSI, BIN, XBin, BSAVE), and shows it in the
 // terminal or as a PNG picture.
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "convert/arguments.hpp"
@@ -78,8 +77,8 @@ int main(int argc, char** argv) {
     const Utf8ColourConsole console;
     return deliverBytes(bytes, "cellconv: standard output: write error");
   }
-  if (const int failure = writeFileWhole(arguments.output, bytes); failure != 0) {
-    report("cellconv: %s: write error: %s", outputName, std::strerror(failure));
+  if (std::string failure; !writeFileWhole(arguments.output, bytes, &failure)) {
+    report("cellconv: %s: %s", outputName, failure.c_str());
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

@@ -2,6 +2,7 @@
 // round trips through every format that can be read back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -77,6 +78,77 @@ TEST_F(CellconvTest, WritesIntoADeviceRatherThanReplacingIt) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out.substr(0, 5), "XBIN\x1a");
   EXPECT_EQ(run.out.size(), 11U + 2000);
+}
+
+// The inode of `path`, which tells whether a file was written into or replaced.
+ino_t inodeOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return status.st_ino;
+}
+
+TEST_F(CellconvTest, WritesThroughStandardOutputWhenItIsTheOutputFile) {
+  write(path("a.csv"), commaSeparated({{0, "66"}}));
+  const std::string values = runCellconv("", {.args = {path("a.csv"), "--to", "values", "-"}}).out;
+  const std::string earlier = "an earlier line\r\n";
+  const struct {
+    const char* name;
+    std::string output;
+    bool append;  // `>>`, else `>`
+  } cases[] = {
+      {"> out.txt, named so", path("out.txt"), false},
+      {">> out.txt, named so", path("out.txt"), true},
+      {"> out.txt, named /dev/stdout", "/dev/stdout", false},
+      {">> out.txt, named /dev/stdout", "/dev/stdout", true},
+  };
+  for (const auto& c : cases) {
+    if (underWine() && c.output == "/dev/stdout") {
+      continue;  // Windows has no /dev/stdout
+    }
+    write(path("out.txt"), earlier);
+    const ino_t before = inodeOf(path("out.txt"));
+    const RunResult run =
+        runCellconv("", {.args = {path("a.csv"), "--to", "values", c.output},
+                         .stdoutPath = path("out.txt"),
+                         .appendStdout = c.append});
+    EXPECT_EQ(run.err, "") << c.name;
+    EXPECT_EQ(run.exitStatus, 0) << c.name;
+    EXPECT_TRUE(contentOf(path("out.txt")) == (c.append ? earlier : "") + values) << c.name;
+    EXPECT_EQ(inodeOf(path("out.txt")), before) << c.name << ": the file was replaced";
+    EXPECT_EQ(entries(), 2) << c.name << ": no stray file";
+  }
+}
+
+TEST_F(CellconvTest, WritesWhereADanglingLinkLeadsOrSaysWhyNot) {
+  if (underWine()) {
+    GTEST_SKIP() << "a Windows program sees no Linux symbolic links: wine follows them for it";
+  }
+  write(path("a.csv"), commaSeparated({{0, "66"}}));
+  fs::create_directory(path("sub"));
+  fs::create_symlink("sub/notyet.bin", path("d.bin"));
+  const RunResult made = runCellconv("", {.args = {path("a.csv"), path("d.bin")}});
+  EXPECT_EQ(made.err, "");
+  EXPECT_EQ(made.exitStatus, 0);
+  EXPECT_EQ(contentOf(path("sub/notyet.bin")).size(), 2000U + 129);
+  EXPECT_EQ(fs::read_symlink(path("d.bin")), "sub/notyet.bin");
+
+  fs::create_symlink("missing/notyet.bin", path("e.bin"));
+  const RunResult refused = runCellconv("", {.args = {path("a.csv"), path("e.bin")}});
+  EXPECT_EQ(refused.err, "cellconv: " + path("e.bin") + ": is a symbolic link to " +
+                             path("missing/notyet.bin") + ", in a folder that does not exist\r\n");
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(fs::read_symlink(path("e.bin")), "missing/notyet.bin");
+  EXPECT_EQ(entries(), 4) << "no stray file";
+}
+
+TEST_F(CellconvTest, RefusesMoreThan64MiBOnStandardInputAndWritesNothing) {
+  const RunResult run = runCellconv(std::string((std::size_t{64} << 20) + 1, '\0'),
+                                    {.args = {"--from", "bin", "-", path("a.xb")}});
+  EXPECT_EQ(run.err,
+            "cellconv: standard input: holds more than 64 MiB; give the picture as a file\r\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(entries(), 0) << "nothing was written";
 }
 
 TEST_F(CellconvTest, ShowsTheScreenInTheTerminalWithoutAnOutput) {

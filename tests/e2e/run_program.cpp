@@ -44,7 +44,7 @@ struct Pipe {
 // In the child: puts `fd` in place of `target`, or a file opened from `path` if one is given.
 void redirect(int target, int fd, const std::string& path, int flags) {
   if (!path.empty()) {
-    fd = open(path.c_str(), flags);
+    fd = open(path.c_str(), flags, 0666);
     if (fd < 0) {
       _exit(127);
     }
@@ -61,7 +61,8 @@ void redirect(int target, int fd, const std::string& path, int flags) {
   if (terminal >= 0) {
     close(terminal);
   }
-  redirect(STDOUT_FILENO, out.write, options.stdoutPath, O_WRONLY);
+  redirect(STDOUT_FILENO, out.write, options.stdoutPath,
+           O_WRONLY | O_CREAT | (options.appendStdout ? O_APPEND : O_TRUNC));
   redirect(STDERR_FILENO, err.write, "", 0);
   for (const int fd : {in.read, in.write, out.read, out.write, err.read, err.write}) {
     close(fd);

@@ -9,7 +9,8 @@
 struct RunOptions {
   std::vector<std::string> args{};
   std::string stdinPath{};   // when set, standard input is this file, not the pipe
-  std::string stdoutPath{};  // when set, standard output is this file, not the pipe
+  std::string stdoutPath{};  // when set, standard output is this file, not the pipe, as `>` opens it
+  bool appendStdout = false;  // with stdoutPath: opened for appending, as `>>` does
   bool closeStdout = false;
   bool brokenStdoutPipe = false;  // standard output is a pipe nobody reads
   bool ignoreSigpipe = false;

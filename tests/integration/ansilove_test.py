@@ -5,9 +5,16 @@ Equal pixels mean equal cells:
 - an ANSI fixture, rendered as ANSI, and the BIN that cellconv made of it;
 - the ANSI that cellconv writes of the sample, rendered as its SAUCE record says, and the BIN
   of the same screen;
-- cellconv's own PNG of the sample and ansilove's rendering of its BIN, doubled across.
+- cellconv's own PNG of the sample and ansilove's rendering of its BIN, doubled across;
+- cellconv's PNG of a BIN holding every character on every attribute, with --ice and without:
+  without, bit 7 blinks and the still picture shows the background of bits 4-6, so ansilove
+  gets the cells with bit 7 cleared (its BIN loader shows background 8 as dark grey when iCE
+  colours are off).
 The fixture keeps to what ansilove draws as the DOS console does: it has no TAB (ansilove
-moves 8 columns on), no SGR 22, 25 or 90-107, and never repeats SGR 1 while bold is on.
+moves 8 columns on), no SGR 22, 25, 38, 48 or 90-107 (ansilove ignores 90-107 and reads the
+numbers after 38 and 48 as codes of their own), no ESC[m without a 0 (ansilove resets only on
+ESC[0m), no blink with reverse (with iCE colours ansilove moves the bright background in
+front), and never repeats SGR 1 while bold is on.
 Also, examples/screen.ans reads back as examples/screen.csv.
 
 usage: ansilove_test.py CELLCONV SOURCE_DIR
@@ -78,6 +85,20 @@ def main():
         run(cellconv, "--ice", sample, path("screen.png"))
         checks.append(("cellconv's PNG of the sample and ansilove's, doubled across",
                        read_pixels(path("screen.png")), sample_bin, 2))
+
+        every = bytes(byte for cell in range(1000) for byte in (cell % 256, cell * 7 % 256))
+        still = bytes(byte & 0x7F if at % 2 else byte for at, byte in enumerate(every))
+        for name, cells in (("every.bin", every), ("still.bin", still)):
+            with open(path(name), "wb") as picture:
+                picture.write(cells)
+        run(cellconv, path("every.bin"), path("every.png"))
+        checks.append(("cellconv's PNG of every cell without --ice and ansilove's, bit 7 cleared",
+                       read_pixels(path("every.png")),
+                       render(path("still.bin"), path("e.png"), "-c", "40"), 2))
+        run(cellconv, "--ice", path("every.bin"), path("every-ice.png"))
+        checks.append(("cellconv's PNG of every cell with --ice and ansilove's",
+                       read_pixels(path("every-ice.png")),
+                       render(path("every.bin"), path("f.png"), "-c", "40"), 2))
 
         for name, a, b, scale in checks:
             error = None

@@ -1,7 +1,5 @@
 #include "io/console.hpp"
 
-#ifdef _WIN32
-
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -28,9 +26,3 @@ Utf8ColourConsole::~Utf8ColourConsole() {
     SetConsoleOutputCP(oldCodePage_);
   }
 }
-
-#else
-
-Utf8ColourConsole::Utf8ColourConsole() = default;
-
-#endif

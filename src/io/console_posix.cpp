@@ -1,0 +1,6 @@
+#include "io/console.hpp"
+
+// A terminal here takes UTF-8 and colour sequences as they come.
+Utf8ColourConsole::Utf8ColourConsole() = default;
+
+Utf8ColourConsole::~Utf8ColourConsole() = default;

@@ -1,0 +1,24 @@
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "io/input_file_platform.hpp"
+
+int describeFile(int fd, FileKind& kind, std::uint64_t& size) {
+  struct _stat64 status {};
+  if (_fstat64(fd, &status) != 0) {
+    return errno;
+  }
+  const auto type = status.st_mode & _S_IFMT;
+  kind = type == _S_IFREG   ? FileKind::kRegular
+         : type == _S_IFDIR ? FileKind::kFolder
+                            : FileKind::kOther;
+  size = kind == FileKind::kRegular ? static_cast<std::uint64_t>(status.st_size) : 0;
+  return 0;
+}
+
+int seekTo(int fd, std::uint64_t offset) {
+  return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0 ? errno : 0;
+}

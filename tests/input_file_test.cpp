@@ -1,0 +1,147 @@
+#include "io/input_file.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "temporary_folder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using InputFileTest = TemporaryFolderTest;
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// Byte `i` of the inputs here: each differs from its neighbours, so a read at the wrong place
+// shows.
+char byteAt(std::size_t i) { return static_cast<char>(i % 251); }
+
+// The bytes from `begin` to `end` of the inputs here.
+std::string bytesFrom(std::size_t begin, std::size_t end) {
+  std::string bytes;
+  for (std::size_t i = begin; i < end; ++i) {
+    bytes += byteAt(i);
+  }
+  return bytes;
+}
+
+// Feeds `count` bytes into the FIFO `path` from a thread of its own, as a pipe's writer would.
+class FifoWriter {
+ public:
+  FifoWriter(const fs::path& path, std::size_t count) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::signal(SIGPIPE, SIG_IGN);  // a reader that stops early must not end the test
+    thread_ = std::thread([path, count] {
+      // Whole rounds of the pattern, so that each block goes on from the last.
+      const std::string block = bytesFrom(0, 251 * 256);
+      const int fd = open(path.c_str(), O_WRONLY);
+      for (std::size_t written = 0; fd >= 0 && written < count;) {
+        const std::size_t at = written % block.size();
+        const std::size_t piece = std::min(block.size() - at, count - written);
+        const ssize_t n = write(fd, block.data() + at, piece);
+        if (n <= 0) {
+          break;
+        }
+        written += static_cast<std::size_t>(n);
+      }
+      close(fd);
+    });
+  }
+  FifoWriter(const FifoWriter&) = delete;
+  FifoWriter& operator=(const FifoWriter&) = delete;
+  ~FifoWriter() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+TEST_F(InputFileTest, KnowsTheSizeOfAFileAndHoldsAPipeOfUpTo64MiB) {
+  const struct {
+    const char* name;
+    bool pipe;  // fed through a FIFO, else a regular file
+    std::size_t size;
+    bool held;  // read, else refused
+  } cases[] = {
+      {"an empty file", false, 0, true},
+      {"a file", false, 5000, true},
+      {"an empty pipe", true, 0, true},
+      {"a pipe", true, 5000, true},
+      {"a pipe of 64 MiB", true, 64 * kMiB, true},
+      {"a pipe of 64 MiB and a byte", true, 64 * kMiB + 1, false},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = folder_ / "input";
+    std::optional<FifoWriter> writer;
+    if (c.pipe) {
+      writer.emplace(path, c.size);
+    } else {
+      std::ofstream(path, std::ios::binary) << bytesFrom(0, c.size);
+    }
+    std::string error;
+    {
+      InputFile input;
+      ASSERT_TRUE(input.open(path.string(), &error)) << c.name << ": " << error;
+      EXPECT_EQ(input.makeSeekable(&error), c.held) << c.name << ": " << error;
+      if (c.held) {
+        EXPECT_EQ(input.size(), c.size) << c.name;
+        // The first bytes, some across the first MiB, the last, and none past the end.
+        for (const std::size_t from : {std::size_t{0}, kMiB - 2, c.size < 3 ? 0 : c.size - 3}) {
+          std::string read(4, '\0');
+          std::size_t got = 0;
+          EXPECT_EQ(input.readAt(from, read.data(), read.size(), got), 0) << c.name;
+          EXPECT_EQ(read.substr(0, got), bytesFrom(from, std::min(from + 4, c.size))) << c.name;
+        }
+      } else {
+        EXPECT_EQ(error, "holds more than 64 MiB; give the picture as a file") << c.name;
+      }
+    }
+    writer.reset();
+    fs::remove(path);
+  }
+}
+
+TEST_F(InputFileTest, ReadsAFileOfAnySizeWhereItLies) {
+  const fs::path path = folder_ / "large.bin";
+  std::ofstream(path, std::ios::binary) << "start";
+  fs::resize_file(path, 64 * kMiB + 1);  // a sparse file, quickly made
+  InputFile input;
+  std::string error;
+  ASSERT_TRUE(input.open(path.string(), &error)) << error;
+  EXPECT_TRUE(input.makeSeekable(&error)) << error;
+  EXPECT_EQ(input.size(), 64 * kMiB + 1);
+  std::string first(5, '\0');
+  std::size_t got = 0;
+  EXPECT_EQ(input.readAt(0, first.data(), first.size(), got), 0);
+  EXPECT_EQ(first, "start");
+}
+
+TEST_F(InputFileTest, SaysWhyAFileCannotBeOpened) {
+  const struct {
+    const char* name;
+    std::string path;
+    const char* error;
+  } cases[] = {
+      {"a missing file", path("missing.bin"), "No such file or directory"},
+      {"a folder", folder_.string(), "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    InputFile input;
+    std::string error;
+    EXPECT_FALSE(input.open(c.path, &error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
+}
+
+}  // namespace
