@@ -63,7 +63,7 @@ TEST(AnsiFormatTest, DrawsTextWhereTheCursorGoes) {
       {"Ctrl-Z ends the picture", "a\x1a" "b", {{{0, 0}, "61/07"}, {{1, 0}, "20/07"}}},
       {"SAUCE after a comment block", "ab" + ansiSauce(40, false, 1), {{{2, 0}, "20/07"}}},
       {"SAUCE after a comment block without a Ctrl-Z", "ab" + ansiSauce(40, false, 1).substr(1),
-       {{{2, 0}, "20/07"}, {{0, 1}, "20/07"}}},
+       {{{2, 0}, "20/07"}, {{0, 1}, "outside"}}},
   };
   for (const auto& c : cases) {
     const ReadOutcome outcome = readAnsiBytes(c.ansi, fortyColumns());
@@ -196,13 +196,7 @@ TEST(AnsiFormatTest, TakesItsWidthFromTheUserThenSauceElseGuessesEighty) {
       {"the user's 40, no SAUCE", row, fortyColumns(), {20, 0}, ""},
       {"a SAUCE width of 0 says nothing", row + ansiSauce(0, false), {}, {20, 0}, ""},
       {"SAUCE says 60000", "\x1b[99999Cy" + ansiSauce(60000, false), farRight, {9, 0}, ""},
-      {"80 guessed, too wide", std::string(45, 'y'), {}, {},
-       "the picture is 80 x 1 cells, larger than the 40 x 25 screen; its width of 80 columns is "
-       "a guess, as the file does not give it: say the real one with --columns N, or choose the "
-       "part to take with --at COLUMN,ROW"},
-      {"45 from SAUCE, too wide", std::string(45, 'y') + ansiSauce(45, false), {}, {},
-       "the picture is 45 x 1 cells, larger than the 40 x 25 screen; choose the part to take "
-       "with --at COLUMN,ROW"},
+      {"80, guessed", std::string(80, 'x') + "y", {}, {0, 1}, ""},
   };
   for (const auto& c : cases) {
     const ReadOutcome outcome = readAnsiBytes(c.ansi, c.options);
@@ -213,6 +207,11 @@ TEST(AnsiFormatTest, TakesItsWidthFromTheUserThenSauceElseGuessesEighty) {
           << c.name;
     }
   }
+  // Only a width that neither the user nor SAUCE gives is a guess, which messages then name.
+  EXPECT_EQ(readAnsiBytes("x").screen.guessedWidth, 80U);
+  EXPECT_EQ(readAnsiBytes("x" + ansiSauce(0, false)).screen.guessedWidth, 80U);
+  EXPECT_EQ(readAnsiBytes("x" + ansiSauce(45, false)).screen.guessedWidth, 0U);
+  EXPECT_EQ(readAnsiBytes("x", fortyColumns()).screen.guessedWidth, 0U);
 }
 
 TEST(AnsiFormatTest, TakesIceColoursFromSauce) {
@@ -246,10 +245,10 @@ TEST(AnsiFormatTest, CopesWithHugeMovesAndParameters) {
 }
 
 Screen everyCharacterAndAttribute() {
-  Screen screen;
-  for (std::size_t cell = 0; cell < kCellCount; ++cell) {
-    screen.cells.charPlane[cell] = static_cast<std::uint8_t>(cell % 256);
-    screen.cells.attrPlane[cell] = static_cast<std::uint8_t>((cell * 7) % 256);
+  Screen screen = Screen::blank({40, 25});
+  for (std::size_t cell = 0; cell < 1000; ++cell) {
+    setCell(screen, cell, static_cast<std::uint8_t>(cell % 256),
+            static_cast<std::uint8_t>((cell * 7) % 256));
   }
   return screen;
 }
@@ -257,8 +256,8 @@ Screen everyCharacterAndAttribute() {
 TEST(AnsiFormatTest, WritesWhatReadsBackAsTheSameScreen) {
   Screen screen = everyCharacterAndAttribute();
   for (const std::size_t control : {9U, 10U, 13U, 26U, 27U}) {
-    for (std::size_t cell = control; cell < kCellCount; cell += 256) {
-      screen.cells.charPlane[cell] = '.';
+    for (std::size_t cell = control; cell < 1000; cell += 256) {
+      screen.cells[2 * cell] = '.';
     }
   }
   screen.iceColors = true;
@@ -274,8 +273,8 @@ TEST(AnsiFormatTest, WritesWhatReadsBackAsTheSameScreen) {
   EXPECT_EQ(sauce.substr(106, 8), std::string("IBM VGA\0", 8));
   const ReadOutcome back = readAnsiBytes(ansi);
   EXPECT_EQ(back.problem, "");
-  EXPECT_EQ(back.screen.cells.charPlane, screen.cells.charPlane);
-  EXPECT_EQ(back.screen.cells.attrPlane, screen.cells.attrPlane);
+  EXPECT_EQ(back.screen.size, screen.size);
+  EXPECT_EQ(back.screen.cells, screen.cells);
   EXPECT_TRUE(back.screen.iceColors);
 }
 

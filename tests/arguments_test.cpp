@@ -48,13 +48,15 @@ TEST(ArgumentsTest, DecidesFormatsFromExtensionsUnlessTold) {
 
 TEST(ArgumentsTest, ReadsTheOptionsValues) {
   const Parsed parsed =
-      parse({"--at", "40,3", "--columns=160", "--ice", "--line", "1000", "big.ans", "a.bas"});
+      parse({"--at", "40,3", "--size=80x43", "--columns=160", "--ice", "--line", "1000", "big.ans",
+             "a.bas"});
   ASSERT_EQ(parsed.problem, "");
   const ConversionOptions& options = parsed.arguments.options;
   ASSERT_TRUE(options.at.has_value());
   EXPECT_EQ(options.at->column, 40U);
   EXPECT_EQ(options.at->row, 3U);
   EXPECT_EQ(options.columns, 160U);
+  EXPECT_EQ(options.size, (ScreenSize{80, 43}));
   EXPECT_TRUE(options.iceColors);
   EXPECT_EQ(options.firstLineNumber, 1000);
   EXPECT_TRUE(parse({"-h"}).arguments.help);
@@ -80,12 +82,14 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"--at", "40", "a.csv"}, "--at: '40' is not COLUMN,ROW (two numbers from 0)"},
       {{"--at", "-1,0", "a.csv"}, "--at: '-1,0' is not COLUMN,ROW (two numbers from 0)"},
       {{"--columns", "0", "a.bin"}, "--columns: '0' is not a width from 1 to 65535"},
-      {{"--line", "63020", "a.bas"},
-       "--line: '63020' is not a line number from 0 to 63019 (the listing's last line is 2510 "
-       "further, and BASIC stops at 65529)"},
-      {{"--line", "1e3", "a.bas"},
-       "--line: '1e3' is not a line number from 0 to 63019 (the listing's last line is 2510 "
-       "further, and BASIC stops at 65529)"},
+      {{"--line", "65530", "a.bas"}, "--line: '65530' is not a line number from 0 to 65529"},
+      {{"--line", "1e3", "a.bas"}, "--line: '1e3' is not a line number from 0 to 65529"},
+      {{"--size", "80", "a.bas"},
+       "--size: '80' is not COLUMNSxROWS (such as 80x25; at most 4000000 cells)"},
+      {{"--size", "0x25", "a.bas"},
+       "--size: '0x25' is not COLUMNSxROWS (such as 80x25; at most 4000000 cells)"},
+      {{"--size", "80x50001", "a.bas"},
+       "--size: '80x50001' is not COLUMNSxROWS (such as 80x25; at most 4000000 cells)"},
       {{"a.csv", "--columns"}, "option '--columns' needs a value"},
       {{"--ice=1", "a.csv"}, "option '--ice' takes no value"},
       {{"--help=yes"}, "option '--help' takes no value"},

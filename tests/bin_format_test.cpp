@@ -50,13 +50,8 @@ TEST(BinFormatTest, TakesItsWidthFromSauceTheUserOrItsSize) {
       {"the user over SAUCE", numberedCells(500) + binarySauce(20, false), twenty, "14/1E", ""},
       {"SAUCE after a comment block", numberedCells(1000) + binarySauce(20, false, 2), {}, "28/1E",
        ""},
-      {"others are 80 wide, a guess", numberedCells(80 * 2), {}, "20/07",
-       "the picture is 80 x 2 cells, larger than the 40 x 25 screen; its width of 80 columns is "
-       "a guess, as the file does not give it: say the real one with --columns N, or choose the "
-       "part to take with --at COLUMN,ROW"},
-      {"80 wide from SAUCE", numberedCells(80 * 2) + binarySauce(40, false), {}, "20/07",
-       "the picture is 80 x 2 cells, larger than the 40 x 25 screen; choose the part to take "
-       "with --at COLUMN,ROW"},
+      {"others are 80 wide, a guess", numberedCells(80 * 2), {}, "50/1E", ""},
+      {"80 wide from SAUCE", numberedCells(80 * 2) + binarySauce(40, false), {}, "50/1E", ""},
       {"a width of 0", numberedCells(10) + binarySauce(0, false), {}, "",
        "the SAUCE record gives the picture a width of 0 columns; say the real one with "
        "--columns N"},
@@ -75,6 +70,15 @@ TEST(BinFormatTest, TakesItsWidthFromSauceTheUserOrItsSize) {
   }
 }
 
+TEST(BinFormatTest, SaysWhenItsWidthIsAGuess) {
+  ConversionOptions twenty;
+  twenty.columns = 20;
+  EXPECT_EQ(readBinBytes(numberedCells(80 * 2)).screen.guessedWidth, 80U);
+  EXPECT_EQ(readBinBytes(numberedCells(1000)).screen.guessedWidth, 40U);
+  EXPECT_EQ(readBinBytes(numberedCells(80 * 2) + binarySauce(40, false)).screen.guessedWidth, 0U);
+  EXPECT_EQ(readBinBytes(numberedCells(80 * 2), twenty).screen.guessedWidth, 0U);
+}
+
 TEST(BinFormatTest, TakesIceColoursFromSauce) {
   EXPECT_TRUE(readBinBytes(numberedCells(1000) + binarySauce(20, true)).screen.iceColors);
   EXPECT_FALSE(readBinBytes(numberedCells(1000) + binarySauce(20, false)).screen.iceColors);
@@ -82,10 +86,9 @@ TEST(BinFormatTest, TakesIceColoursFromSauce) {
 
 TEST(BinFormatTest, WritesTheCellsThenSauceForAFortyColumnPicture) {
   Screen screen;
-  screen.cells.clear();
-  screen.cells.charPlane[0] = 'A';
-  screen.cells.attrPlane[0] = 0x1F;
-  screen.cells.attrPlane[999] = 0x80;
+
+  setCell(screen, 0, 'A', 0x1F);
+  setCell(screen, 999, 0, 0x80);
   screen.iceColors = true;
   const std::string bin = writtenBy(writeBin, screen);
   ASSERT_EQ(bin.size(), 2000U + 1 + 128);
@@ -101,8 +104,8 @@ TEST(BinFormatTest, WritesTheCellsThenSauceForAFortyColumnPicture) {
 
   const ReadOutcome back = readBinBytes(bin);
   EXPECT_EQ(back.problem, "");
-  EXPECT_EQ(back.screen.cells.charPlane, screen.cells.charPlane);
-  EXPECT_EQ(back.screen.cells.attrPlane, screen.cells.attrPlane);
+  EXPECT_EQ(back.screen.size, screen.size);
+  EXPECT_EQ(back.screen.cells, screen.cells);
   EXPECT_TRUE(back.screen.iceColors);
 }
 

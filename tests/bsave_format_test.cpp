@@ -11,7 +11,7 @@ namespace {
 ReadOutcome readBsaveBytes(const std::string& bytes, ConversionOptions options = {}) {
   return readPicture(bytes, options,
                      [&options](const InputFile& input, Picture* picture, std::string* problem) {
-                       return readBsave(input, options.columns, picture, problem);
+                       return readBsave(input, options.size, options.columns, picture, problem);
                      });
 }
 
@@ -23,10 +23,9 @@ std::string header(unsigned length, unsigned segment = 0xB800) {
 
 TEST(BsaveFormatTest, WritesATextPageAsBasicSavesIt) {
   Screen screen;
-  screen.cells.clear();
-  screen.cells.charPlane[0] = 'H';
-  screen.cells.attrPlane[0] = 0x4E;
-  screen.cells.charPlane[999] = 0xDB;
+
+  setCell(screen, 0, 'H', 0x4E);
+  setCell(screen, 999, 0xDB, 0);
   const std::string bsave = writtenBy(writeBsave, screen);
   ASSERT_EQ(bsave.size(), 2008U);
   EXPECT_EQ(bsave.substr(0, 7), std::string("\xfd\x00\xb8\x00\x00\xd0\x07", 7));
@@ -62,10 +61,7 @@ TEST(BsaveFormatTest, ReadsTheCellsTheHeaderGives) {
        "for monochrome)"},
       {"a length of 0", header(0) + "\x1a", {}, "",
        "the BSAVE header gives a length of 0 bytes, too short for a cell"},
-      {"an 80-column page taken for 40", header(4000) + page + page, {}, "",
-       "the picture is 40 x 50 cells, larger than the 40 x 25 screen; its width of 40 columns is "
-       "a guess, as the file does not give it: say the real one with --columns N, or choose the "
-       "part to take with --at COLUMN,ROW"},
+      {"an 80 x 25 page", header(4000) + page + page, {}, "2E/2E", ""},
       {"not BSAVE", std::string("\x00\x00\xb8\x00\x00\xd0\x07", 7), {}, "",
        "not a BSAVE file: it does not start with the byte FD"},
       {"cut in its header", "\xfd\x00", {}, "", "not a BSAVE file: it does not start with the byte FD"},

@@ -61,6 +61,13 @@ inline std::string writtenBy(bool (*write)(const Screen&, std::string*, std::str
   return bytes;
 }
 
+// Sets cell `cell`, counted in reading order, of `screen`.
+inline void setCell(Screen& screen, std::size_t cell, std::uint8_t character,
+                    std::uint8_t attribute) {
+  screen.cells[2 * cell] = character;
+  screen.cells[2 * cell + 1] = attribute;
+}
+
 // The screen's cell as "character/attribute" in hex, for short expectations.
 inline std::string cellAt(const Screen& screen, int column, int row) {
   if (column >= static_cast<int>(screen.size.columns) || row >= static_cast<int>(screen.size.rows)) {

@@ -6,12 +6,12 @@
 
 namespace {
 
-std::optional<CellPosition> at(std::uint64_t column, std::uint64_t row) {
-  return CellPosition{column, row};
+std::optional<Window> window(std::uint64_t column, std::uint64_t row, ScreenSize size = {40, 25}) {
+  return Window{{column, row}, size};
 }
 
 TEST(PictureTest, KeepsTheChosenWindowAndBlanksWhatLiesBeyondThePicture) {
-  Picture picture(at(40, 1), false);
+  Picture picture(window(40, 1), false);
   picture.extendTo(80, 2);
   picture.put(39, 1, 'a', 0x1F);  // left of the window
   picture.put(40, 1, 'b', 0x2E);  // its top-left cell
@@ -20,45 +20,76 @@ TEST(PictureTest, KeepsTheChosenWindowAndBlanksWhatLiesBeyondThePicture) {
   Screen screen;
   std::string problem;
   EXPECT_TRUE(picture.finish(&screen, &problem)) << problem;
+  EXPECT_EQ(screen.size, (ScreenSize{40, 25}));
   EXPECT_EQ(cellAt(screen, 0, 0), "62/2E");
   EXPECT_EQ(cellAt(screen, 39, 0), "63/4F");
   EXPECT_EQ(cellAt(screen, 1, 0), "20/07");   // in the picture, never drawn
   EXPECT_EQ(cellAt(screen, 0, 24), "20/07");  // below the picture
 }
 
-TEST(PictureTest, RefusesToCutAwayWhatIsVisibleUnlessAWindowIsChosen) {
-  const std::string tooLarge =
-      "the picture is 80 x 30 cells, larger than the 40 x 25 screen; choose the part to take "
-      "with --at COLUMN,ROW";
+TEST(PictureTest, AWindowMayHaveAnySize) {
+  Picture picture(window(1, 0, {2, 3}), false);
+  picture.extendTo(4, 1);
+  picture.put(2, 2, 'x', 0x1E);
+  Screen screen;
+  std::string problem;
+  EXPECT_TRUE(picture.finish(&screen, &problem)) << problem;
+  EXPECT_EQ(screen.size, (ScreenSize{2, 3}));
+  EXPECT_EQ(cellAt(screen, 1, 2), "78/1E");
+  EXPECT_EQ(cellAt(screen, 0, 2), "20/07");
+}
+
+TEST(PictureTest, AWholePictureIsAsTallAsItsLowestRowDrawn) {
+  // 100 columns, so that its rows are kept in blocks of 81 (8192 cells each): row 200 is in
+  // the third block, and the second is never drawn in.
+  Picture picture(std::nullopt, true);
+  picture.extendTo(100, 0);
+  picture.put(99, 0, 'a', 0x1F);
+  picture.put(0, 200, 'b', 0x80);
+  picture.put(100, 3, 'c', 0x07);  // beyond its width: not part of it
+  Screen screen;
+  std::string problem;
+  EXPECT_TRUE(picture.finish(&screen, &problem)) << problem;
+  EXPECT_EQ(screen.size, (ScreenSize{100, 201}));
+  EXPECT_EQ(screen.cells.size(), 2U * 100 * 201);
+  EXPECT_EQ(cellAt(screen, 99, 0), "61/1F");
+  EXPECT_EQ(cellAt(screen, 0, 200), "62/80");
+  EXPECT_EQ(cellAt(screen, 50, 100), "20/07");  // in a block never drawn in
+  EXPECT_EQ(cellAt(screen, 0, 3), "20/07");
+  EXPECT_TRUE(screen.iceColors);
+}
+
+TEST(PictureTest, RefusesAPictureTooLargeToReadWhole) {
   const struct {
-    const char* name;
-    std::uint8_t character;
-    std::uint8_t attribute;
-    bool ice;
-    bool refused;
+    ScreenSize size;
+    const char* problem;
   } cases[] = {
-      {"a letter", 'x', 0x07, false, true},
-      {"a space on blue", ' ', 0x17, false, true},
-      {"a space on black", ' ', 0x07, false, false},
-      {"NUL and 255 on black", 0xFF, 0x0F, false, false},
-      {"a blinking space on black", ' ', 0x87, false, false},
-      {"a space on bright black (iCE)", ' ', 0x87, true, true},
+      {{80, 50000}, ""},
+      {{80, 50001},
+       "the picture is 80 x 50001 cells, more than the 4000000 read whole; take a part of it with "
+       "--size COLUMNSxROWS and --at COLUMN,ROW"},
+      {{65535, 61}, ""},
+      {{65535, 65535},
+       "the picture is 65535 x 65535 cells, more than the 4000000 read whole; take a part of it "
+       "with --size COLUMNSxROWS and --at COLUMN,ROW"},
   };
   for (const auto& c : cases) {
-    Picture picture(std::nullopt, c.ice);
-    picture.extendTo(80, 30);
-    picture.put(0, 0, 'k', 0x07);
-    picture.put(79, 29, c.character, c.attribute);
+    Picture picture(std::nullopt, false);
+    EXPECT_EQ(picture.extendTo(c.size.columns, c.size.rows), *c.problem == '\0');
+    EXPECT_EQ(picture.tooLarge(), *c.problem != '\0');
     Screen screen;
     std::string problem;
-    EXPECT_EQ(picture.finish(&screen, &problem), !c.refused) << c.name;
-    EXPECT_EQ(problem, c.refused ? tooLarge : "") << c.name;
-
-    Picture chosen(at(0, 0), c.ice);
-    chosen.extendTo(80, 30);
-    chosen.put(79, 29, c.character, c.attribute);
-    EXPECT_TRUE(chosen.finish(&screen, &problem)) << c.name << " with --at";
+    picture.finish(&screen, &problem);
+    EXPECT_EQ(problem, c.problem) << c.size.columns << " x " << c.size.rows;
   }
+  // Read through a window, a picture may be of any size.
+  Picture windowed(window(0, 70000), false);
+  EXPECT_TRUE(windowed.extendTo(80, 100000));
+  windowed.put(0, 70000, 'z', 0x07);
+  Screen screen;
+  std::string problem;
+  EXPECT_TRUE(windowed.finish(&screen, &problem)) << problem;
+  EXPECT_EQ(cellAt(screen, 0, 0), "7A/07");
 }
 
 TEST(PictureTest, RefusesAWindowWhollyOutsideThePicture) {
@@ -82,7 +113,7 @@ TEST(PictureTest, RefusesAWindowWhollyOutsideThePicture) {
        "guess, as the file does not give it: say the real one with --columns N"},
   };
   for (const auto& c : cases) {
-    Picture picture(c.at, false);
+    Picture picture(window(c.at.column, c.at.row), false);
     picture.extendTo(c.size.column, c.size.row);
     if (c.guessedWidth != 0) {
       picture.markWidthGuessed(c.guessedWidth);
@@ -96,16 +127,22 @@ TEST(PictureTest, RefusesAWindowWhollyOutsideThePicture) {
 }
 
 TEST(PictureTest, ClearingForgetsWhatWasDrawn) {
-  Picture picture(std::nullopt, false);
-  picture.put(50, 30, 'x', 0x07);
-  picture.put(0, 0, 'y', 0x07);
-  picture.clear();
-  picture.put(1, 0, 'z', 0x1E);
-  Screen screen;
-  std::string problem;
-  EXPECT_TRUE(picture.finish(&screen, &problem)) << problem;
-  EXPECT_EQ(cellAt(screen, 0, 0), "20/07");
-  EXPECT_EQ(cellAt(screen, 1, 0), "7A/1E");
+  for (const std::optional<Window>& chosen : {std::optional<Window>(), window(0, 0)}) {
+    Picture picture(chosen, false);
+    picture.extendTo(80, 0);
+    picture.put(50, 30, 'x', 0x07);
+    picture.put(0, 0, 'y', 0x07);
+    picture.clear();
+    picture.put(1, 0, 'z', 0x1E);
+    Screen screen;
+    std::string problem;
+    EXPECT_TRUE(picture.finish(&screen, &problem)) << problem;
+    EXPECT_EQ(cellAt(screen, 0, 0), "20/07");
+    EXPECT_EQ(cellAt(screen, 1, 0), "7A/1E");
+    if (!chosen) {
+      EXPECT_EQ(screen.size, (ScreenSize{80, 1}));
+    }
+  }
 }
 
 }  // namespace

@@ -8,12 +8,7 @@
 
 namespace {
 
-Screen blankScreen() {
-  Screen screen;
-  screen.cells.charPlane.fill(' ');
-  screen.cells.attrPlane.fill(0x07);
-  return screen;
-}
+Screen blankScreen() { return Screen::blank({40, 25}); }
 
 std::string line(const std::string& text, int index) {
   std::size_t start = 0;
@@ -26,10 +21,9 @@ std::string line(const std::string& text, int index) {
 TEST(TermFormatTest, DrawsTwentyFiveColouredLinesOfVgaGlyphs) {
   Screen screen = blankScreen();
   const std::uint8_t first[] = {0x01, 0x03, 0x7F, 0xC9, 0xDB, 0x00, 0xFF, 'A'};
-  for (std::size_t i = 0; i < 8; ++i) {
-    screen.cells.charPlane[i] = first[i];
+  for (std::size_t cell = 0; cell < 1000; ++cell) {
+    setCell(screen, cell, cell < 8 ? first[cell] : ' ', 0x1E);  // yellow on blue
   }
-  screen.cells.attrPlane.fill(0x1E);  // yellow on blue
   const std::string text = writtenBy(writeTerm, screen);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
   EXPECT_EQ(line(text, 0), "\x1b[38;2;255;255;85;48;2;0;0;170m☺♥⌂╔█  A" + std::string(32, ' ') +
@@ -39,7 +33,7 @@ TEST(TermFormatTest, DrawsTwentyFiveColouredLinesOfVgaGlyphs) {
 
 TEST(TermFormatTest, ShowsBitSevenAsABrightBackgroundOnlyWithIceColours) {
   Screen screen = blankScreen();
-  screen.cells.attrPlane[0] = 0xC7;  // light grey on red, bit 7 set
+  setCell(screen, 0, ' ', 0xC7);  // light grey on red, bit 7 set
   const std::string blinking = line(writtenBy(writeTerm, screen), 0);
   screen.iceColors = true;
   const std::string bright = line(writtenBy(writeTerm, screen), 0);

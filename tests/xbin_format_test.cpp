@@ -44,7 +44,7 @@ TEST(XbinFormatTest, ReadsAllFourKindsOfRunsPastPaletteAndFont) {
       EXPECT_EQ(cellAt(outcome.screen, column, row), expected[row][column]) << column << "," << row;
     }
   }
-  EXPECT_EQ(cellAt(outcome.screen, 4, 0), "20/07");  // beyond the picture
+  EXPECT_EQ(outcome.screen.size, (ScreenSize{4, 2}));
   EXPECT_TRUE(outcome.screen.iceColors);
 }
 
@@ -53,7 +53,7 @@ TEST(XbinFormatTest, RunsMayCrossRowEndsAndStopAtTheLastCell) {
   const ReadOutcome outcome = readXbinBytes(header(3, 2, 16, 4) + "\xff" "x\x07");
   ASSERT_EQ(outcome.problem, "");
   EXPECT_EQ(cellAt(outcome.screen, 2, 1), "78/07");
-  EXPECT_EQ(cellAt(outcome.screen, 3, 0), "20/07");
+  EXPECT_EQ(outcome.screen.size, (ScreenSize{3, 2}));
   EXPECT_FALSE(outcome.screen.iceColors);
 }
 
@@ -68,11 +68,16 @@ TEST(XbinFormatTest, RefusesHeadersThatLieAndFilesCutShort) {
       {"cut in its header", "XBIN\x1a\x28", "not an XBin file: it does not start with the XBin header"},
       {"no cells", header(0, 25, 16, 0), "the XBin header gives the picture no cells"},
       {"65535 x 65535 claimed", header(65535, 65535, 16, 0) + "a\x07" "b\x07",
-       "the XBin file ends after 2 of its 65535 x 65535 cells"},
+       "the picture is 65535 x 65535 cells, more than the 4000000 read whole; take a part of it "
+       "with --size COLUMNSxROWS and --at COLUMN,ROW"},
+      {"80 x 50000 claimed, 2 cells given", header(80, 50000, 16, 0) + "a\x07" "b\x07",
+       "the XBin file ends after 2 of its 80 x 50000 cells"},
       {"a compressed run cut short", header(4, 1, 16, 4) + "\x03" "a\x07" "b",
        "the XBin file ends after 1 of its 4 x 1 cells"},
       {"a font larger than the file", header(40, 25, 255, 2 | 16) + std::string(100, 'f'),
-       "the XBin file ends after 0 of its 40 x 25 cells"},
+       "the XBin file ends within its font"},
+      {"a palette larger than the file", header(40, 25, 16, 1) + std::string(47, 'p'),
+       "the XBin file ends within its palette"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(readXbinBytes(c.bytes).problem, c.problem) << c.name;
@@ -81,9 +86,8 @@ TEST(XbinFormatTest, RefusesHeadersThatLieAndFilesCutShort) {
 
 TEST(XbinFormatTest, WritesAFortyByTwentyFivePictureThatReadsBack) {
   Screen screen;
-  for (std::size_t cell = 0; cell < kCellCount; ++cell) {
-    screen.cells.charPlane[cell] = static_cast<std::uint8_t>(cell * 7);
-    screen.cells.attrPlane[cell] = static_cast<std::uint8_t>(cell * 13);
+  for (std::size_t cell = 0; cell < 1000; ++cell) {
+    setCell(screen, cell, static_cast<std::uint8_t>(cell * 7), static_cast<std::uint8_t>(cell * 13));
   }
   screen.iceColors = true;
   const std::string xbin = writtenBy(writeXbin, screen);
@@ -91,8 +95,8 @@ TEST(XbinFormatTest, WritesAFortyByTwentyFivePictureThatReadsBack) {
   EXPECT_EQ(xbin.size(), 11U + 2000);
   const ReadOutcome back = readXbinBytes(xbin);
   EXPECT_EQ(back.problem, "");
-  EXPECT_EQ(back.screen.cells.charPlane, screen.cells.charPlane);
-  EXPECT_EQ(back.screen.cells.attrPlane, screen.cells.attrPlane);
+  EXPECT_EQ(back.screen.size, screen.size);
+  EXPECT_EQ(back.screen.cells, screen.cells);
   EXPECT_TRUE(back.screen.iceColors);
 }
 

@@ -441,9 +441,10 @@ bool writeAnsi(const Screen& screen, std::string* bytes, std::string* error) {
       if (const std::uint8_t character = screen.character(column, row); isControl(character)) {
         FixedText<200> text;
         text.appendf(
-            "the cell at column %u, row %u holds character %u, which an ANSI reader takes as a "
+            "cell %llu (column %u, row %u) holds character %u, which an ANSI reader takes as a "
             "control; write .bin or .xb instead",
-            column, row, character);
+            static_cast<unsigned long long>(std::uint64_t{row} * size.columns + column), column,
+            row, character);
         *error = text.view();
         return false;
       }

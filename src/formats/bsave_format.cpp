@@ -65,7 +65,7 @@ bool readBsave(const InputFile& input, std::optional<ScreenSize> size,
   if (size) {
     width = size->columns;
     cells = std::min(cells, size->cells());
-  } else if (const ScreenSize* text = textScreenOfBytes(length)) {
+  } else if (const ScreenSize* text = textScreenOfBytes(2 * cells)) {
     width = columns.value_or(text->columns);
   } else if (columns) {
     width = *columns;

@@ -126,6 +126,7 @@ bool Picture::finish(Screen* screen, std::string* error) {
     result.size = {static_cast<std::uint32_t>(columns_),
                    static_cast<std::uint32_t>(std::max<std::uint64_t>(rows_, 1))};
     const std::size_t rowBytes = 2 * static_cast<std::size_t>(columns_);
+    result.cells.clear();
     result.cells.reserve(rowBytes * result.size.rows);
     for (std::uint64_t row = 0; row < result.size.rows; row += blockRows_) {
       const std::size_t block = static_cast<std::size_t>(row / blockRows_);

@@ -61,10 +61,15 @@ int main(int argc, char** argv) {
            error.c_str());
     return EXIT_FAILURE;
   }
+  // A picture that no screen the output can hold would take is the input's fault.
+  if (!fitScreen(arguments.to, arguments.options, &screen, &error)) {
+    report("cellconv: %s: %s", nameForMessages(arguments.input, "standard input"),
+           error.c_str());
+    return EXIT_FAILURE;
+  }
   std::string bytes;
   const char* outputName = nameForMessages(arguments.output, "standard output");
-  if (!fitScreen(arguments.to, arguments.options, &screen, &error) ||
-      !writeScreen(arguments.to, screen, arguments.options, &bytes, &error)) {
+  if (!writeScreen(arguments.to, screen, arguments.options, &bytes, &error)) {
     report("cellconv: %s: %s", outputName, error.c_str());
     return EXIT_FAILURE;
   }

@@ -173,7 +173,7 @@ TEST_F(CellconvTest, NumbersTheListingFromTheLineGiven) {
 
 TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
   write(path("short.csv"), commaSeparated({}, 2000));
-  write(path("wide.ans"), std::string(60, 'x'));
+  write(path("tall.ans"), "\x1b[60Bx");  // 80 x 61 cells
   write(path("screen.csv"), commaSeparated({}));
   write(path("TITLE.BAS"), "old");
   for (const char* empty : {"empty.csv", "empty.bas", "empty.bin", "empty.xb", "empty.ans",
@@ -187,10 +187,11 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
     std::string message;
   } cases[] = {
       {"too few values", path("short.csv"), {}, "1999 commas, where the 3000 values need 2999"},
-      {"a picture too wide", path("wide.ans"), {},
-       "the picture is 80 x 1 cells, larger than the 40 x 25 screen; its width of 80 columns is "
-       "a guess, as the file does not give it: say the real one with --columns N, or choose the "
-       "part to take with --at COLUMN,ROW"},
+      {"a picture too large", path("tall.ans"), {},
+       "the picture is 80 x 61 cells, larger than any text screen (40 x 25, 80 x 25, 80 x 43 or "
+       "80 x 50); its width of 80 columns is a guess, as the file does not give it: say the real "
+       "one with --columns N, or choose the screen with --size COLUMNSxROWS and the part to take "
+       "with --at COLUMN,ROW"},
       {"a missing file", path("missing.csv"), {}, "No such file or directory"},
       {"a window beside the screen", path("screen.csv"), {"--at", "40,0"},
        "--at 40,0 lies outside the picture, which is 40 x 25 cells"},
@@ -237,8 +238,8 @@ TEST_F(CellconvTest, RefusesAnsiForAControlCharacterAndNamesTheCell) {
 
 TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
   const std::string usage =
-      "usage: cellconv [--from FORMAT] [--to FORMAT] [--at COLUMN,ROW] [--columns N] [--ice] "
-      "[--line N] INPUT [OUTPUT]\r\n";
+      "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
+      "[--columns N] [--ice] [--line N] INPUT [OUTPUT]\r\n";
   const RunResult none = runCellconv("", {});
   EXPECT_EQ(none.err, "cellconv: no INPUT given\r\n" + usage);
   EXPECT_EQ(none.exitStatus, 2);
