@@ -10,6 +10,10 @@
 #include "cell_image.hpp"
 #include "formats/screen.hpp"
 
+// The cells of a screen of this size; the most that a text screen has.
+constexpr std::size_t cellsOf(ScreenSize size) { return std::size_t{size.columns} * size.rows; }
+inline constexpr std::size_t kLargestTextCells = cellsOf(kTextScreens.back());
+
 // One byte a cell, `stride` bytes apart.
 struct PlaneBytes {
   const std::uint8_t* first = nullptr;
@@ -23,7 +27,7 @@ struct CellPlanes {
   PlaneBytes characters;
   PlaneBytes attributes;
 
-  [[nodiscard]] std::size_t cells() const { return std::size_t{size.columns} * size.rows; }
+  [[nodiscard]] std::size_t cells() const { return cellsOf(size); }
 };
 
 // cellpack's 40 x 25 screen.

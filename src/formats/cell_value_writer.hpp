@@ -17,7 +17,7 @@ inline constexpr int kValuesPerLine = 40;
 // the last, CR LF after every line.
 constexpr std::size_t valueTextCapacity(std::size_t cells, std::size_t perLine) {
   const std::size_t values = kValuesPerCell * cells;
-  return 3 * cells + 2 * 2 * cells + (values - 1) + 2 * (values / perLine);
+  return 3 * cells + 2 * (2 * cells) + (values - 1) + 2 * (values / perLine);
 }
 
 inline constexpr std::size_t kValueTextCapacity = valueTextCapacity(kCellCount, kValuesPerLine);

@@ -7,12 +7,14 @@
 // a plane of any size, so that the two cannot disagree.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <string>
 #include <string_view>
 
 #include "cell_image.hpp"
+#include "formats/cell_planes.hpp"
 #include "formats/screen.hpp"
 
 inline constexpr int kFirstLineNumber = 30000;
@@ -21,19 +23,10 @@ inline constexpr int kBytesPerDataLine = 8;
 // The largest line number a BASIC program may have.
 inline constexpr int kLargestLineNumber = 65529;
 
-// The cells of a text screen, and of the largest: the most a listing's plane holds.
-constexpr std::size_t cellsOf(ScreenSize size) { return std::size_t{size.columns} * size.rows; }
-inline constexpr std::size_t kLargestTextCells = cellsOf(kTextScreens.back());
-
-constexpr bool everyDataLineIsFull() {
-  for (const ScreenSize& size : kTextScreens) {
-    if (cellsOf(size) % kBytesPerDataLine != 0) {
-      return false;
-    }
-  }
-  return cellsOf(kTextScreens.front()) == kCellCount;
-}
-static_assert(everyDataLineIsFull(), "every DATA line of a text screen is full");
+static_assert(std::all_of(kTextScreens.begin(), kTextScreens.end(),
+                          [](ScreenSize size) { return cellsOf(size) % kBytesPerDataLine == 0; }),
+              "every DATA line of a text screen is full");
+static_assert(cellsOf(kTextScreens.front()) == kCellCount, "cellpack's screen is the smallest");
 
 // The listing of planes of `cells` bytes each. Each plane is headed by its remark line, and one
 // line counter runs through both, so its lines lie at these distances from the first line.

@@ -106,7 +106,7 @@ class ListingParser {
     if (state_ != State::kLineStart) {
       feed('\n');
     }
-    const auto found = std::find(remarkFound_.begin(), remarkFound_.end(), true);
+    const auto* const found = std::find(remarkFound_.begin(), remarkFound_.end(), true);
     if (found == remarkFound_.end()) {
       *error = missingAttrRemark().view();
       return false;

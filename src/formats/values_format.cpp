@@ -9,7 +9,6 @@
 #include "formats/cell_value_reader.hpp"
 #include "formats/cell_value_writer.hpp"
 #include "formats/cell_values.hpp"
-#include "formats/listing_layout.hpp"
 #include "io/error_text.hpp"
 #include "io/text_input.hpp"
 
