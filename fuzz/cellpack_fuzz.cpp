@@ -12,6 +12,7 @@
 #include "cell_image.hpp"
 #include "formats/cell_value_reader.hpp"
 #include "formats/data_listing_writer.hpp"
+#include "formats/values_format.hpp"
 #include "memory_stream.hpp"
 #include "require.hpp"
 
@@ -61,8 +62,15 @@ std::uint32_t modelValue(const std::string& field) {
 }
 
 // The model: the text as modelText() gives it, split on commas, each field packed by its
-// number; the last field, ended by no comma, goes into the attribute byte of its cell.
-Packed modelPack(const std::string& bytes) {
+// number into a screen of `cells` cells; the last field, ended by no comma, goes into the
+// attribute byte of its cell.
+struct ModelPlanes {
+  std::uint64_t separatorCount = 0;
+  std::vector<std::uint8_t> chars;
+  std::vector<std::uint8_t> attrs;
+};
+
+ModelPlanes modelPack(const std::string& bytes, std::size_t cells) {
   const std::string text = modelText(bytes).text;
   std::vector<std::string> fields(1);
   for (const char byte : text) {
@@ -72,21 +80,22 @@ Packed modelPack(const std::string& bytes) {
       fields.back() += byte;
     }
   }
-  Packed packed;
-  packed.image.clear();
+  ModelPlanes packed;
+  packed.chars.assign(cells, 0);
+  packed.attrs.assign(cells, 0);
   packed.separatorCount = fields.size() - 1;
   for (std::size_t n = 0; n < fields.size(); ++n) {
     const std::uint32_t v = modelValue(fields[n]);
-    const std::size_t cell = n % kCellCount;
-    auto& attr = packed.image.attrPlane[cell];
+    const std::size_t cell = n % cells;
+    auto& attr = packed.attrs[cell];
     if (n + 1 == fields.size()) {
       attr = static_cast<std::uint8_t>(attr | (v & 0xFFU));
-    } else if (n < 1000) {
-      packed.image.charPlane[cell] = static_cast<std::uint8_t>(v & 0xFFU);
+    } else if (n < cells) {
+      packed.chars[cell] = static_cast<std::uint8_t>(v & 0xFFU);
       attr = static_cast<std::uint8_t>(attr | ((v & 0xF00U) != 0 ? 0x80U : 0U));
-    } else if (n < 2000) {
+    } else if (n < 2 * cells) {
       attr = static_cast<std::uint8_t>(attr | ((v * 16U) & 0xF0U));
-    } else if (n < 3000) {
+    } else if (n < 3 * cells) {
       attr = static_cast<std::uint8_t>(attr | (v & 0xFFU));
     }
   }
@@ -154,6 +163,33 @@ void checkListing(const CellImage& image) {
   require(sameImage(readBack, image), "the listing reads back as the image");
 }
 
+// cellconv's reader of the values takes a screen of any size whose count of values is right.
+void checkValuesOfEveryScreen(const std::string& bytes, const ModelText& text,
+                              std::uint64_t separatorCount) {
+  Screen screen;
+  std::string problem;
+  const bool read = readFromMemory(bytes, [&screen, &problem](std::FILE* input) {
+    return readValues(input, &screen, &problem);
+  });
+  const std::uint64_t cells = (separatorCount + 1) / 3;
+  const bool textScreen = (separatorCount + 1) % 3 == 0 &&
+                          (cells == 1000 || cells == 2000 || cells == 3440 || cells == 4000);
+  require(read == (textScreen && !text.utf16), "a screen's count of values is read, no other");
+  if (!read) {
+    require(!problem.empty(), "a refusal says why");
+    return;
+  }
+  const ModelPlanes model = modelPack(bytes, static_cast<std::size_t>(cells));
+  require(screen.size.columns == (cells == 1000 ? 40U : 80U) &&
+              screen.cells.size() == 2 * cells,
+          "the count tells the screen");
+  for (std::size_t cell = 0; cell < cells; ++cell) {
+    require(screen.cells[2 * cell] == model.chars[cell] &&
+                screen.cells[2 * cell + 1] == model.attrs[cell],
+            "the screen's reader agrees with the model");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -171,9 +207,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               sameImage(fromWithoutCr.image, packed.image),
           "carriage returns change nothing");
 
-  const Packed model = modelPack(bytes);
-  require(model.separatorCount == packed.separatorCount && sameImage(model.image, packed.image),
+  const ModelPlanes model = modelPack(bytes, kCellCount);
+  require(model.separatorCount == packed.separatorCount &&
+              std::equal(model.chars.begin(), model.chars.end(), packed.image.charPlane.begin()) &&
+              std::equal(model.attrs.begin(), model.attrs.end(), packed.image.attrPlane.begin()),
           "the reader agrees with the model");
+  checkValuesOfEveryScreen(bytes, text, model.separatorCount);
 
   checkListing(packed.image);
   // Any image at all, taken straight from the input bytes.

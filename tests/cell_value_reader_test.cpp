@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "packing_cases.hpp"
 #include "test_input.hpp"
 #include "text_stream.hpp"
 
@@ -28,26 +29,11 @@ Outcome readAll(std::FILE* input) {
 
 Outcome readText(const std::string& text) { return readFromText(text, readAll); }
 
-struct PackingCase {
-  const char* character;
-  const char* upper;
-  const char* lower;
-  unsigned charByte;
-  unsigned attrByte;
-};
-
 TEST(CellValueReaderTest, PacksTheThreeValuesOfACell) {
-  const PackingCase cases[] = {
-      {"65", "3", "12", 0x41, 0x3C},        {"300", "0", "0", 0x2C, 0x80},
-      {"4096", "0", "0", 0x00, 0x00},       {"-1", "0", "0", 0xFF, 0x80},
-      {"32", "9", "0", 0x20, 0x90},         {"32", "17", "0", 0x20, 0x10},
-      {"32", "0", "20", 0x20, 0x14},        {"32", "-1", "1", 0x20, 0xF1},
-      {"2147483648", "0", "0", 0x00, 0x00}, {"0", "0", "255", 0x00, 0xFF},
-  };
   // Cell 999's lower value is the last field, which no comma ends.
   for (const std::size_t cell : {0U, 517U, 999U}) {
     const int field = static_cast<int>(cell);
-    for (const PackingCase& c : cases) {
+    for (const PackingCase& c : kPackingCases) {
       const Outcome outcome = readText(commaSeparated({{field, c.character},
                                                        {kCellCount + field, c.upper},
                                                        {2 * kCellCount + field, c.lower}}));

@@ -96,4 +96,49 @@ TEST(DataListingWriterTest, NumbersFromAnyFirstLineAndKnowsItsSize) {
   }
 }
 
+TEST(DataListingWriterTest, WritesEveryTextScreenInTheSameLayout) {
+  // From 30000 to 40010 every line number has five digits, so a DATA line is 36 bytes
+  // ("30010 data " and 8 bytes of two digits with 7 commas between, CR LF), the chars remark 15
+  // ("30000 ' chars" and CR LF) and the attr remark 14.
+  const struct {
+    ScreenSize size;
+    std::size_t lines;  // a remark and cells / 8 DATA lines for each plane
+    std::size_t bytes;
+    const char* attrRemark;
+    const char* lastLine;
+  } cases[] = {
+      {{40, 25}, 2 * (125 + 1), 2 * 125 * 36 + 15 + 14, "31260 ' attr", "32510 data 00,00,00,00,00,00,00,9E"},
+      {{80, 25}, 2 * (250 + 1), 2 * 250 * 36 + 15 + 14, "32510 ' attr", "35010 data 00,00,00,00,00,00,00,9E"},
+      {{80, 43}, 2 * (430 + 1), 2 * 430 * 36 + 15 + 14, "34310 ' attr", "38610 data 00,00,00,00,00,00,00,9E"},
+      {{80, 50}, 2 * (500 + 1), 2 * 500 * 36 + 15 + 14, "35010 ' attr", "40010 data 00,00,00,00,00,00,00,9E"},
+  };
+  for (const auto& c : cases) {
+    // Two bytes a cell, character then attribute, as video memory holds them.
+    const std::size_t cells = std::size_t{c.size.columns} * c.size.rows;
+    std::vector<std::uint8_t> memory(2 * cells, 0);
+    memory[0] = 0xC9;
+    memory[2 * cells - 2] = 0xBC;
+    memory[1] = 0x1B;
+    memory[2 * cells - 1] = 0x9E;
+    const CellPlanes planes{c.size, {memory.data(), 2}, {memory.data() + 1, 2}};
+    std::string text;
+    DataListingWriter::write(text, planes, 30000);
+    EXPECT_EQ(text.size(), c.bytes) << c.lastLine;
+    EXPECT_EQ(listingSize(30000, cells), c.bytes) << c.lastLine;
+    EXPECT_EQ(lastLineNumber(30000, cells), std::stoi(c.lastLine)) << c.lastLine;
+    const std::vector<std::string> all = crLfLines(text);
+    ASSERT_EQ(all.size(), c.lines);
+    const std::size_t attrRemark = c.lines / 2;
+    EXPECT_EQ(all[0], "30000 ' chars");
+    EXPECT_EQ(all[1], "30010 data C9,00,00,00,00,00,00,00");
+    EXPECT_EQ(all[attrRemark - 1].substr(5), " data 00,00,00,00,00,00,00,BC");
+    EXPECT_EQ(all[attrRemark], c.attrRemark);
+    EXPECT_EQ(all[attrRemark + 1].substr(5), " data 1B,00,00,00,00,00,00,00");
+    EXPECT_EQ(all.back(), c.lastLine);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      ASSERT_EQ(all[i].substr(0, 6), std::to_string(30000 + 10 * i) + " ") << "line " << i;
+    }
+  }
+}
+
 }  // namespace

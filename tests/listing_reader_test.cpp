@@ -13,37 +13,59 @@ namespace {
 
 struct Outcome {
   std::string problem;  // "" when the listing was read whole
-  CellImage image;
+  ListedScreen screen;
 };
 
-Outcome readText(const std::string& text) {
-  return readFromText(text, [](std::FILE* input) {
+Outcome readText(const std::string& text, int firstLineNumber = kFirstLineNumber) {
+  return readFromText(text, [firstLineNumber](std::FILE* input) {
     Outcome outcome;
-    outcome.image.clear();
-    ListingReader::read(input, kFirstLineNumber, &outcome.image, &outcome.problem);
+    ListingReader::read(input, firstLineNumber, &outcome.screen, &outcome.problem);
     return outcome;
   });
 }
 
-// The 250 DATA lines of an all-zero image with `lineEnd` after each, in cellpack's form, but
-// for the lines given by number, which hold what follows the number, or are left out if that is
-// empty. The remark lines 30000 and 31260 are there only when given.
-std::string dataLines(const std::map<int, std::string>& given = {},
-                      const std::string& lineEnd = "\r\n") {
+// Where the lines of each text screen's listing stand, counted from its first line: a remark
+// and a DATA line for every 8 cells of each plane, one line number every 10.
+struct Layout {
+  ScreenSize size;
+  int attrRemark;  // (cells / 8 + 1) x 10
+  int lastLine;    // (2 x (cells / 8 + 1) - 1) x 10
+};
+constexpr Layout k40x25{{40, 25}, 1260, 2510};
+constexpr Layout k80x25{{80, 25}, 2510, 5010};
+constexpr Layout k80x43{{80, 43}, 4310, 8610};
+constexpr Layout k80x50{{80, 50}, 5010, 10010};
+
+// The listing of an all-zero screen from `first`, in cellpack's form with `lineEnd` after each
+// line, but for the lines given by number, which hold what follows the number, or are left out
+// if that is empty.
+std::string listingLines(const Layout& layout, int first,
+                         const std::map<int, std::string>& given = {},
+                         const std::string& lineEnd = "\r\n") {
   std::string text;
-  for (int line = 30000; line <= 32510; line += 10) {
+  for (int line = first; line <= first + layout.lastLine; line += 10) {
     const auto it = given.find(line);
-    if (it == given.end() && (line == 30000 || line == 31260)) {
-      continue;
-    }
-    if (it == given.end()) {
+    if (it != given.end()) {
+      text += it->second.empty() ? "" : std::to_string(line) + it->second + lineEnd;
+    } else if (line == first || line == first + layout.attrRemark) {
+      text += std::to_string(line) + (line == first ? " ' chars" : " ' attr") + lineEnd;
+    } else {
       text += std::to_string(line) + " data 00,00,00,00,00,00,00,00" + lineEnd;
-    } else if (!it->second.empty()) {
-      text += std::to_string(line) + it->second + lineEnd;
     }
   }
   return text;
 }
+
+// The 40 x 25 listing from 30000.
+std::string dataLines(const std::map<int, std::string>& given = {},
+                      const std::string& lineEnd = "\r\n") {
+  return listingLines(k40x25, 30000, given, lineEnd);
+}
+
+// What a program without any attribute remark is told, reading from 30000.
+constexpr const char* kNoAttrRemark =
+    "line 31260: ' attr remark missing: a 40 x 25 listing has it here, 80 x 25 at 32510, "
+    "80 x 43 at 34310, 80 x 50 at 35010";
 
 std::string problemOf(const std::string& text) {
   return readText(text).problem;
@@ -58,13 +80,14 @@ TEST(ListingReaderTest, ReadsTheBytesIntoTheirCells) {
   EXPECT_EQ(outcome.problem, "");
   const std::uint8_t first[] = {0xC9, 0xCD, 0x00, 0x0F, 0x10, 0x7F, 0x80, 0xFF};
   for (std::size_t i = 0; i < 8; ++i) {
-    EXPECT_EQ(outcome.image.charPlane[i], first[i]) << "cell " << i;
+    EXPECT_EQ(outcome.screen.charPlane[i], first[i]) << "cell " << i;
   }
-  EXPECT_EQ(outcome.image.charPlane[8], 0x01);
-  EXPECT_EQ(outcome.image.charPlane[15], 0x02);
-  EXPECT_EQ(outcome.image.charPlane[999], 0xBC);
-  EXPECT_EQ(outcome.image.attrPlane[0], 0x1B);
-  EXPECT_EQ(outcome.image.attrPlane[999], 0x9E);
+  EXPECT_EQ(outcome.screen.size, (ScreenSize{40, 25}));
+  EXPECT_EQ(outcome.screen.charPlane[8], 0x01);
+  EXPECT_EQ(outcome.screen.charPlane[15], 0x02);
+  EXPECT_EQ(outcome.screen.charPlane[999], 0xBC);
+  EXPECT_EQ(outcome.screen.attrPlane[0], 0x1B);
+  EXPECT_EQ(outcome.screen.attrPlane[999], 0x9E);
 }
 
 TEST(ListingReaderTest, AcceptsTheFormsAProgramIsSavedIn) {
@@ -75,6 +98,12 @@ TEST(ListingReaderTest, AcceptsTheFormsAProgramIsSavedIn) {
   } cases[] = {
       {"cellpack's listing with its remarks",
        dataLines({{30000, " ' chars"}, {30010, line}, {31260, " ' attr"}})},
+      {"without the chars remark", dataLines({{30000, ""}, {30010, line}})},
+      {"remarks twice", dataLines({{30010, line}}) + "30000 ' x\r\n31260 ' y\r\n"},
+      // Past 32510 the lines are another screen's, even a remark where the attribute remark
+      // of a larger screen would stand.
+      {"other lines past the listing's last line",
+       dataLines({{30010, line}}) + "32520 PRINT\r\n33000 DATA 1\r\n35010 ' attr\r\n40010 X\r\n"},
       {"LF line ends", dataLines({{30010, line}}, "\n")},
       {"no line end after the last line",
        dataLines({{30010, line}, {32510, ""}}) + "32510 data 00,00,00,00,00,00,00,00"},
@@ -100,7 +129,7 @@ TEST(ListingReaderTest, AcceptsTheFormsAProgramIsSavedIn) {
   for (const auto& c : cases) {
     const Outcome outcome = readText(c.text);
     EXPECT_EQ(outcome.problem, "") << c.name;
-    EXPECT_EQ(outcome.image.charPlane[2], 0x41) << c.name;
+    EXPECT_EQ(outcome.screen.charPlane[2], 0x41) << c.name;
   }
 }
 
@@ -109,7 +138,9 @@ TEST(ListingReaderTest, NamesTheLineAndWhatIsWrong) {
     std::string text;
     const char* problem;
   } cases[] = {
-      {"", "line 30010: DATA line missing"},
+      {"", kNoAttrRemark},
+      {dataLines({{31260, ""}}), kNoAttrRemark},
+      {dataLines({{31260, " DATA 41"}}), kNoAttrRemark},
       {dataLines({{30020, ""}}), "line 30020: DATA line missing"},
       {dataLines({{32510, ""}, {31270, ""}}), "line 31270: DATA line missing"},
       {dataLines() + "30010 data 00,00,00,00,00,00,00,00\r\n", "line 30010: DATA line given twice"},
@@ -137,14 +168,14 @@ TEST(ListingReaderTest, NamesTheLineAndWhatIsWrong) {
       {"30005 DATA 41\r\n" + dataLines(), "line 30005: not part of the listing"},
       {dataLines() + "30015 ' note\r\n", "line 30015: not part of the listing"},
       {dataLines() + "32509 PRINT\r\n", "line 32509: not part of the listing"},
-      {dataLines({{31260, " DATA 41"}}), "line 31260: not a remark"},
+      {dataLines() + "31260 DATA 41\r\n", "line 31260: not a remark"},
       {dataLines({{30000, ""}}) + "30000\r\n", "line 30000: not a remark"},
       {dataLines({{30020, " data"}}), "line 30020: item 1 is not one or two hex digits"},
       {dataLines({{30020, " PRINT 1"}}), "line 30020: not a DATA statement"},
       {dataLines({{30020, " DAT 00"}}), "line 30020: not a DATA statement"},
       {dataLines({{30020, " D A T A 00,00,00,00,00,00,00,00"}}),
        "line 30020: not a DATA statement"},
-      {dataLines({{31260, ""}, {31270, ""}}) + "031270 data 1,2,3,4,5,6,7",
+      {dataLines({{31270, ""}}) + "031270 data 1,2,3,4,5,6,7",
        "line 31270: 7 items, expected 8"},
       // Ctrl-Z ends the input: what follows it is not read.
       {dataLines({{32510, ""}}) + "\x1a" + "32510 data 00,00,00,00,00,00,00,00\r\n",
@@ -170,28 +201,145 @@ TEST(ListingReaderTest, ReadsAListingNumberedFromAnotherLine) {
     text += std::to_string(line) + (remark ? " ' x" : " DATA 7,0,0,0,0,0,0,0") + "\r\n";
   }
   text += "30010 DATA 1\r\n";  // outside this listing, so another program's business
-  const auto readAt = [&text](int firstLineNumber) {
-    return readFromText(text, [firstLineNumber](std::FILE* input) {
-      Outcome outcome;
-      outcome.image.clear();
-      ListingReader::read(input, firstLineNumber, &outcome.image, &outcome.problem);
-      return outcome;
-    });
-  };
-  const Outcome outcome = readAt(1000);
+  const Outcome outcome = readText(text, 1000);
   EXPECT_EQ(outcome.problem, "");
-  EXPECT_EQ(outcome.image.charPlane[0], 7);
-  EXPECT_EQ(outcome.image.attrPlane[992], 7);
-  EXPECT_EQ(readAt(30000).problem, "line 30010: 1 items, expected 8");
+  EXPECT_EQ(outcome.screen.charPlane[0], 7);
+  EXPECT_EQ(outcome.screen.attrPlane[992], 7);
+  EXPECT_EQ(readText(text).problem, kNoAttrRemark);
+}
+
+TEST(ListingReaderTest, ReadsEveryTextScreen) {
+  for (const Layout& layout : {k40x25, k80x25, k80x43, k80x50}) {
+    for (const int first : {30000, 0, 55000}) {
+      const int attrData = first + layout.attrRemark + 10;
+      const int last = first + layout.lastLine;
+      const Outcome outcome = readText(
+          listingLines(layout, first,
+                       {{first + 10, " data C9,00,00,00,00,00,00,00"},
+                        {first + layout.attrRemark - 10, " data 00,00,00,00,00,00,00,BC"},
+                        {attrData, " data 1B,00,00,00,00,00,00,00"},
+                        {last, " data 00,00,00,00,00,00,00,9E"}}),
+          first);
+      const std::string name = std::to_string(layout.size.columns) + " x " +
+                               std::to_string(layout.size.rows) + " from " + std::to_string(first);
+      ASSERT_EQ(outcome.problem, "") << name;
+      EXPECT_EQ(outcome.screen.size, layout.size) << name;
+      const std::size_t lastCell = std::size_t{layout.size.columns} * layout.size.rows - 1;
+      EXPECT_EQ(outcome.screen.charPlane[0], 0xC9) << name;
+      EXPECT_EQ(outcome.screen.charPlane[lastCell], 0xBC) << name;
+      EXPECT_EQ(outcome.screen.attrPlane[0], 0x1B) << name;
+      EXPECT_EQ(outcome.screen.attrPlane[lastCell], 0x9E) << name;
+    }
+  }
+}
+
+TEST(ListingReaderTest, TheFirstLineToHoldAnAttrRemarkTellsTheSize) {
+  const struct {
+    const char* name;
+    std::string text;
+    ScreenSize size;
+  } cases[] = {
+      // Where a smaller screen's attribute remark would stand, a larger one has a DATA line.
+      {"80 x 50", listingLines(k80x50, 30000), {80, 50}},
+      {"a REM at 34310", listingLines(k80x43, 30000, {{34310, " REM"}}), {80, 43}},
+      // A remark there makes the smaller screen's listing, and the larger one's lines past it
+      // are another program's.
+      {"a remark at 31260 and 32510 a DATA line",
+       listingLines(k80x25, 30000, {{31260, " ' attr"}, {32510, " data 0,0,0,0,0,0,0,0"}}),
+       {40, 25}},
+      {"a remark at 34310 and 35010 a DATA line",
+       listingLines(k80x50, 30000, {{34310, "' attr"}, {35010, " data 0,0,0,0,0,0,0,0"}}),
+       {80, 43}},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = readText(c.text);
+    EXPECT_EQ(outcome.problem, "") << c.name;
+    EXPECT_EQ(outcome.screen.size, c.size) << c.name;
+  }
+}
+
+TEST(ListingReaderTest, ReadsEachOfTwoScreensFromItsOwnFirstLine) {
+  // A 40 x 25 screen at 30000 and an 80 x 25 one at 40000, which lies inside the lines that an
+  // 80 x 50 listing from 30000 would take.
+  const std::string program =
+      "10 RESTORE 30010\r\n" +
+      listingLines(k40x25, 30000, {{30010, " data 41,00,00,00,00,00,00,00"}}) +
+      listingLines(k80x25, 40000, {{40010, " data 42,00,00,00,00,00,00,00"}}) + "50000 END\r\n";
+  const Outcome small = readText(program, 30000);
+  EXPECT_EQ(small.problem, "");
+  EXPECT_EQ(small.screen.size, (ScreenSize{40, 25}));
+  EXPECT_EQ(small.screen.charPlane[0], 0x41);
+  const Outcome wide = readText(program, 40000);
+  EXPECT_EQ(wide.problem, "");
+  EXPECT_EQ(wide.screen.size, (ScreenSize{80, 25}));
+  EXPECT_EQ(wide.screen.charPlane[0], 0x42);
+}
+
+TEST(ListingReaderTest, JudgesTheLinesOfTheListingOfItsSize) {
+  const struct {
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      // Lines that only a larger screen's listing would take come first, and are ignored.
+      {"33005 DATA 1\r\n32520 PRINT\r\n" + dataLines({{30020, " data 1"}}),
+       "line 30020: 1 items, expected 8"},
+      {listingLines(k80x25, 30000) + "31005 PRINT\r\n", "line 31005: not part of the listing"},
+      {listingLines(k80x25, 30000, {{33000, " PRINT"}}), "line 33000: not a DATA statement"},
+      {listingLines(k80x25, 30000, {{31250, " ' note"}}), "line 31250: not a DATA statement"},
+      // A remark at 31260 makes a 40 x 25 listing, whose last DATA line 32510 then is not.
+      {listingLines(k80x25, 30000, {{31260, " ' note"}}), "line 32510: not a DATA statement"},
+      {listingLines(k80x25, 30000) + "35000 DATA 1\r\n", "line 35000: DATA line given twice"},
+      {listingLines(k80x50, 30000) + "40005 ' x\r\n", "line 40005: not part of the listing"},
+      {listingLines(k80x50, 30000, {{35010, " DATA 41"}}) + "35010 ' attr\r\n",
+       "line 35010: not a remark"},
+      // The first problem in the input is told, in the lines of the listing's size.
+      {"34000 X\r\n" + listingLines(k80x43, 30000, {{30020, " data 1"}}),
+       "line 34000: not a DATA statement"},
+      {listingLines(k80x43, 30000, {{38610, " data 0,0"}}) + "38620 X\r\n",
+       "line 38610: 2 items, expected 8"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(problemOf(c.text), c.problem);
+  }
+}
+
+TEST(ListingReaderTest, NamesTheFirstLineMissing) {
+  const struct {
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {listingLines(k80x25, 30000, {{31260, ""}}), "line 31260: DATA line missing"},
+      {listingLines(k80x43, 30000, {{34300, ""}, {38610, ""}}), "line 34300: DATA line missing"},
+      {listingLines(k80x50, 30000, {{40010, ""}}), "line 40010: DATA line missing"},
+      // Without its attribute remark no size is known.
+      {listingLines(k80x25, 30000, {{32510, ""}}), kNoAttrRemark},
+      {listingLines(k80x50, 30000, {{35010, " data 0,0,0,0,0,0,0,0"}}), kNoAttrRemark},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(problemOf(c.text), c.problem);
+  }
+  EXPECT_EQ(readText(listingLines(k80x50, 1000, {{1010, ""}}), 1000).problem,
+            "line 1010: DATA line missing");
+  EXPECT_EQ(readText("", 1000).problem,
+            "line 2260: ' attr remark missing: a 40 x 25 listing has it here, 80 x 25 at 3510, "
+            "80 x 43 at 5310, 80 x 50 at 6010");
+}
+
+TEST(ListingReaderTest, RefusesAListingThatWouldPassTheLastLineNumber) {
+  // An 80 x 43 listing from 60000 would end at 68610; only a text that no BASIC program could
+  // be saved as holds it.
+  EXPECT_EQ(readText(listingLines(k80x43, 60000), 60000).problem,
+            "the listing of the 80 x 43 screen from line 60000 would end at line 68610, past "
+            "65529, BASIC's largest line number");
+  EXPECT_EQ(readText(listingLines(k80x25, 60519), 60519).problem, "");  // ends at 65529
 }
 
 TEST(ListingReaderTest, ReportsAFailedRead) {
   std::FILE* directory = std::fopen("/", "r");
   ASSERT_NE(directory, nullptr);
-  CellImage image;
-  image.clear();
+  ListedScreen screen;
   std::string problem;
-  EXPECT_FALSE(ListingReader::read(directory, kFirstLineNumber, &image, &problem));
+  EXPECT_FALSE(ListingReader::read(directory, kFirstLineNumber, &screen, &problem));
   std::fclose(directory);
   EXPECT_EQ(problem, "read error: Is a directory");
 }

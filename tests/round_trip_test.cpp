@@ -1,6 +1,7 @@
 // cellunpack's values, packed again, give the very image they came from, and its listing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -35,18 +36,20 @@ TEST(RoundTripTest, ListingToValuesToListingIsExact) {
     ListingText listing;
     DataListingWriter::write(listing, image);
 
-    CellImage fromListing;
-    fromListing.clear();
+    ListedScreen fromListing;
     std::string problem;
     readFromText(listing.view(), [&](std::FILE* input) {
       return ListingReader::read(input, kFirstLineNumber, &fromListing, &problem);
     });
     ASSERT_EQ(problem, "");
-    EXPECT_EQ(fromListing.charPlane, image.charPlane);
-    EXPECT_EQ(fromListing.attrPlane, image.attrPlane);
+    ASSERT_EQ(fromListing.size, (ScreenSize{40, 25}));
+    EXPECT_TRUE(std::equal(image.charPlane.begin(), image.charPlane.end(),
+                           fromListing.charPlane.begin()));
+    EXPECT_TRUE(std::equal(image.attrPlane.begin(), image.attrPlane.end(),
+                           fromListing.attrPlane.begin()));
 
     ValueText values;
-    CellValueWriter::write(values, fromListing);
+    CellValueWriter::write(values, fromListing.planes());
     CellImage repacked;
     repacked.clear();
     const ReadResult packed = readFromText(

@@ -7,58 +7,19 @@
 #include "formats/ansi_format.hpp"
 #include "formats/bin_format.hpp"
 #include "formats/bsave_format.hpp"
-#include "formats/cell_value_reader.hpp"
-#include "formats/cell_value_writer.hpp"
-#include "formats/data_listing_writer.hpp"
-#include "formats/listing_reader.hpp"
+#include "formats/listing_format.hpp"
 #include "formats/picture.hpp"
 #include "formats/png_format.hpp"
 #include "formats/term_format.hpp"
+#include "formats/values_format.hpp"
 #include "formats/xbin_format.hpp"
 #include "io/fixed_text.hpp"
 #include "io/input_file.hpp"
-#include "io/text_input.hpp"
 
 namespace {
 
 constexpr const char* kEmptyFile = "the file is empty";
 constexpr const char* kEmptyInput = "the input is empty";
-
-// The values, with what cellpack can only call "err!" said in full.
-bool readValues(std::FILE* input, CellImage* cells, std::string* error) {
-  const ReadResult read = CellValueReader::read(input, *cells);
-  if (read.error != 0) {
-    *error = readErrorText(read.error);
-    return false;
-  }
-  if (read.utf16) {
-    *error = kUtf16Message;
-    return false;
-  }
-  if (read.separatorCount != kValueCount - 1) {
-    FixedText<200> problem;
-    problem.appendf("%llu comma%s, where the 3000 values need 2999",
-                    static_cast<unsigned long long>(read.separatorCount),
-                    read.separatorCount == 1 ? "" : "s");
-    if (read.lineBreakBetweenDigits) {
-      problem.append("; a line break does not separate values, so end every line but the last "
-                     "with a comma");
-    }
-    *error = problem.view();
-    return false;
-  }
-  return true;
-}
-
-// The 40 x 25 screen of cellpack's cell image.
-Screen screenOf(const CellImage& image) {
-  Screen screen = Screen::blank({40, 25});
-  for (std::size_t cell = 0; cell < kCellCount; ++cell) {
-    screen.cells[2 * cell] = image.charPlane[cell];
-    screen.cells[2 * cell + 1] = image.attrPlane[cell];
-  }
-  return screen;
-}
 
 // Puts a whole screen into the picture, for the window to take from.
 void putScreen(const Screen& screen, Picture* picture) {
@@ -73,13 +34,12 @@ void putScreen(const Screen& screen, Picture* picture) {
 // Reads a text format straight through its stream.
 bool readText(Format format, const InputFile& input, const ConversionOptions& options,
               Picture* picture, std::string* error) {
-  CellImage cells;
-  cells.clear();
+  Screen screen;
   const bool read = format == Format::kValues
-                        ? readValues(input.stream(), &cells, error)
-                        : ListingReader::read(input.stream(), options.firstLineNumber, &cells, error);
+                        ? readValues(input.stream(), &screen, error)
+                        : readListing(input.stream(), options.firstLineNumber, &screen, error);
   if (read) {
-    putScreen(screenOf(cells), picture);
+    putScreen(screen, picture);
   }
   return read;
 }
@@ -119,29 +79,6 @@ bool isEmptyFile(const std::string& path) {
   std::error_code failed;
   return path != "-" && std::filesystem::is_regular_file(path, failed) &&
          std::filesystem::file_size(path, failed) == 0;
-}
-
-// Cellpack's cell image of a 40 x 25 screen.
-bool imageOf(const Screen& screen, CellImage* image, std::string* error) {
-  if (screen.size != ScreenSize{40, 25}) {
-    *error = "only 40 x 25 screens can be written as values or a listing yet";
-    return false;
-  }
-  for (std::size_t cell = 0; cell < kCellCount; ++cell) {
-    image->charPlane[cell] = screen.cells[2 * cell];
-    image->attrPlane[cell] = screen.cells[2 * cell + 1];
-  }
-  return true;
-}
-
-template <std::size_t Capacity>
-bool wholeText(const FixedText<Capacity>& text, std::string* bytes, std::string* error) {
-  if (text.overflowed()) {
-    *error = "internal error: the output does not fit in its buffer";
-    return false;
-  }
-  *bytes = text.view();
-  return true;
 }
 
 }  // namespace
@@ -215,24 +152,10 @@ bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
 bool writeScreen(Format format, const Screen& screen, const ConversionOptions& options,
                  std::string* bytes, std::string* error) {
   switch (format) {
-    case Format::kValues: {
-      CellImage image;
-      if (!imageOf(screen, &image, error)) {
-        return false;
-      }
-      ValueText text;
-      CellValueWriter::write(text, image);
-      return wholeText(text, bytes, error);
-    }
-    case Format::kListing: {
-      CellImage image;
-      if (!imageOf(screen, &image, error)) {
-        return false;
-      }
-      ListingText text;
-      DataListingWriter::write(text, image, options.firstLineNumber);
-      return wholeText(text, bytes, error);
-    }
+    case Format::kValues:
+      return writeValues(screen, bytes, error);
+    case Format::kListing:
+      return writeListing(screen, options.firstLineNumber, bytes, error);
     case Format::kBin:
       return writeBin(screen, bytes, error);
     case Format::kXbin:

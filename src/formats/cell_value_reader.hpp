@@ -1,10 +1,14 @@
-// Reads the comma-separated cell values from a byte stream and packs them into a CellImage.
+// Reads the comma-separated cell values from a byte stream: into cellpack's CellImage, or field
+// by field for a reader of any screen.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "cell_image.hpp"
+#include "formats/field_converter.hpp"
+#include "io/text_input.hpp"
 
 struct ReadResult {
   // Commas read: one fewer than the number of fields. 64 bits wide so that no input, however
@@ -28,4 +32,43 @@ struct CellValueReader {
   // Carriage returns are dropped wherever they stand. Judging the count is the caller's
   // business; an input with surplus fields is rejected there, whatever the image holds.
   static ReadResult read(std::FILE* input, CellImage& image);
+
+  // Reads `input` to its end (or to its first Ctrl-Z byte; carriage returns dropped) and hands
+  // every field to `store(fieldNumber, value, last)` in order, `last` true for the one that no
+  // comma ends. A field converts as FieldConverter says, and may be of any length: memory
+  // stays fixed whatever the input holds.
+  template <typename Store>
+  static ReadResult readFields(std::FILE* input, Store store);
 };
+
+template <typename Store>
+ReadResult CellValueReader::readFields(std::FILE* input, Store store) {
+  constexpr char kSeparator = ',';
+  ReadResult result;
+  FieldConverter field;
+  bool digitsSeen = false;  // in this field
+  bool lineBreakAfterDigits = false;
+  TextInput text(input);
+  for (std::string_view piece = text.next(); !piece.empty(); piece = text.next()) {
+    for (const char byte : piece) {
+      if (byte == kSeparator) {
+        store(result.separatorCount, field.value(), false);
+        field.reset();
+        ++result.separatorCount;
+        digitsSeen = lineBreakAfterDigits = false;
+        continue;
+      }
+      field.feed(static_cast<unsigned char>(byte));
+      if (byte >= '0' && byte <= '9') {
+        result.lineBreakBetweenDigits = result.lineBreakBetweenDigits || lineBreakAfterDigits;
+        digitsSeen = true;
+      } else if (byte == '\n') {
+        lineBreakAfterDigits = digitsSeen;
+      }
+    }
+  }
+  result.error = text.error();
+  result.utf16 = text.isUtf16();
+  store(result.separatorCount, field.value(), true);
+  return result;
+}

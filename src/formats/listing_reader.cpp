@@ -1,17 +1,21 @@
 #include "formats/listing_reader.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-#include "formats/listing_format.hpp"
 #include "io/error_text.hpp"
 #include "io/fixed_text.hpp"
 #include "io/text_input.hpp"
 
 namespace {
 
-constexpr int kDataLineCount = 2 * kDataLinesPerPlane;
+constexpr std::size_t kSizeCount = kTextScreens.size();
+// The lines of the largest listing: until the size is known, any of them may be the listing's.
+constexpr int kMostLines = listingLineCount(kLargestTextCells);
+constexpr int kLastOffsetOfAll = lastLineOffset(kLargestTextCells);
 // Larger than any line number; digits beyond it no longer change which line it is.
 constexpr int kNumberCap = 1000000;
 constexpr std::string_view kDataKeyword = "DATA";
@@ -48,17 +52,27 @@ bool startsWithRemark(std::string_view text) {
           upper(text[2]) == 'M');
 }
 
-// Reads the program a byte at a time, so that lines of any length need no buffer.
+// Where the lines of the listing of a screen of each size stand, counted in lines from the
+// first: the attribute remark, and the last line.
+constexpr int attrRemarkLine(std::size_t size) {
+  return attrRemarkOffset(cellsOf(kTextScreens[size])) / kLineStep;
+}
+constexpr int lastLine(std::size_t size) {
+  return lastLineOffset(cellsOf(kTextScreens[size])) / kLineStep;
+}
+
+using Problem = FixedText<160>;
+
+// Reads the program a byte at a time, so that lines of any length need no buffer. Which lines
+// are the listing's, and what each must be, depends on the screen's size, which only the
+// attribute remark tells; so every line that could be the listing's is judged as the listing
+// of each size would judge it, and the first problem of each is kept until the size is known.
 class ListingParser {
  public:
-  ListingParser(CellImage& image, int firstLineNumber)
-      : image_(image), firstLineNumber_(firstLineNumber) {}
+  explicit ListingParser(int firstLineNumber) : firstLineNumber_(firstLineNumber) {}
 
-  // What is wrong with the listing, naming its BASIC line; empty while nothing is.
-  [[nodiscard]] std::string_view problem() const { return problem_.view(); }
-
-  // Takes the next byte; returns false once a problem has been found.
-  bool feed(char byte) {
+  // Takes the next byte.
+  void feed(char byte) {
     switch (state_) {
       case State::kLineStart:
         if (isDigit(byte)) {
@@ -67,218 +81,303 @@ class ListingParser {
         } else if (!isBlank(byte) && byte != '\n') {
           state_ = State::kOtherLine;
         }
-        return true;
+        return;
       case State::kLineNumber:
         if (isDigit(byte)) {
           lineNumber_ = lineNumber_ < kNumberCap ? lineNumber_ * 10 + (byte - '0') : kNumberCap;
-          return true;
+          return;
         }
-        return startLine(byte);
+        startLine(byte);
+        return;
       case State::kOtherLine:
         if (byte == '\n') {
           state_ = State::kLineStart;
         }
-        return true;
-      case State::kKeyword:
-        return keyword(byte);
-      case State::kItemStart:
-      case State::kItemDigits:
-      case State::kItemEnd:
-        return item(byte);
-      case State::kRemark:
-      case State::kAfterItems:
-        return trailingText(byte);
+        return;
+      case State::kListingLine:
+        listingLine(byte);
+        return;
     }
-    return true;
   }
 
-  // The input has ended: ends its last line, then checks that no DATA line is missing.
-  void finish() {
-    if (state_ != State::kLineStart && !feed('\n')) {
-      return;
+  // The input has ended: ends its last line, finds the size, and fills `screen` when the
+  // listing of that size is whole; else says in `error` what is wrong.
+  bool finish(ListedScreen* screen, std::string* error) {
+    if (state_ != State::kLineStart) {
+      feed('\n');
     }
-    for (int index = 0; index < kDataLineCount; ++index) {
-      if (!seen_[static_cast<std::size_t>(index)]) {
-        failAt(dataLineNumber(index), "DATA line missing");
-        return;
+    const auto* const found = std::find(remarkFound_.begin(), remarkFound_.end(), true);
+    if (found == remarkFound_.end()) {
+      *error = missingAttrRemark().view();
+      return false;
+    }
+    const auto size = static_cast<std::size_t>(found - remarkFound_.begin());
+    if (!checkLastLineNumber(firstLineNumber_, kTextScreens[size], error)) {
+      return false;
+    }
+    if (!problems_[size].view().empty()) {
+      *error = problems_[size].view();
+      return false;
+    }
+    for (int line = 1; line <= lastLine(size); ++line) {
+      if (line != attrRemarkLine(size) && !seen_[static_cast<std::size_t>(line)]) {
+        Problem problem;
+        problem.appendf("line %d: DATA line missing", firstLineNumber_ + line * kLineStep);
+        *error = problem.view();
+        return false;
       }
     }
+    // The DATA lines of each plane follow its remark line, eight bytes each.
+    const std::size_t cells = cellsOf(kTextScreens[size]);
+    const auto attrStart = static_cast<std::size_t>(attrRemarkLine(size) + 1) * kBytesPerDataLine;
+    screen->size = kTextScreens[size];
+    std::copy_n(lineBytes_.begin() + kBytesPerDataLine, cells, screen->charPlane.begin());
+    std::copy_n(lineBytes_.begin() + static_cast<std::ptrdiff_t>(attrStart), cells,
+                screen->attrPlane.begin());
+    return true;
   }
 
  private:
   enum class State : std::uint8_t {
     kLineStart,  // blanks before a line number
     kLineNumber,
-    kOtherLine,  // a line outside the listing, skipped to its end
-    kRemark,     // one of the listing's two remark lines, after its number
-    kKeyword,    // blanks, then the letters of DATA
+    kOtherLine,    // a line that is no listing's, skipped to its end
+    kListingLine,  // a line that may be the listing's, after its number
+  };
+  // The line read as a DATA statement.
+  enum class Statement : std::uint8_t {
+    kKeyword,  // blanks, then the letters of DATA
     kItemStart,  // blanks before an item's digits
     kItemDigits,
     kItemEnd,     // blanks after an item's digits
     kAfterItems,  // what follows a colon after the eighth item
+    kWhole,       // eight items, and at most a remark after them
+    kWrong,       // what is wrong is in wrongStatement_
   };
 
-  // The line number of DATA line `index` (0-249).
-  [[nodiscard]] int dataLineNumber(int index) const {
-    const int remarksBefore = index < kDataLinesPerPlane ? 1 : 2;
-    return firstLineNumber_ + (index + remarksBefore) * kLineStep;
-  }
-
-  // The line number has ended at `byte`. Lines outside the listing's range are skipped; within
-  // it, every line must be the listing's own, since BASIC would READ any DATA there.
-  bool startLine(char byte) {
+  // The line number has ended at `byte`. Lines that no listing from the first line can hold
+  // are skipped; a line between the listing's lines is wrong for every listing that spans it,
+  // since BASIC would READ any DATA there.
+  void startLine(char byte) {
     const int offset = lineNumber_ - firstLineNumber_;
-    if (offset < 0 || offset > kLastLineOffset) {
-      state_ = State::kOtherLine;
-      return feed(byte);
+    state_ = State::kOtherLine;
+    if (offset < 0 || offset > kLastOffsetOfAll) {
+      feed(byte);
+      return;
     }
-    currentLine_ = lineNumber_;
     if (offset % kLineStep != 0) {
-      return fail("not part of the listing");
+      for (std::size_t size = 0; size < kSizeCount; ++size) {
+        if (offset <= lastLine(size) * kLineStep) {
+          noteProblem(size, "not part of the listing");
+        }
+      }
+      feed(byte);
+      return;
     }
-    trailing_ = {};
-    if (offset == 0 || offset == kAttrRemarkOffset) {
-      state_ = State::kRemark;
-      return feed(byte);
-    }
-    const int line = offset / kLineStep;
-    lineIndex_ = line < kDataLinesPerPlane + 1 ? line - 1 : line - 2;
-    auto& seen = seen_[static_cast<std::size_t>(lineIndex_)];
-    if (seen) {
-      return fail("DATA line given twice");
-    }
+    line_ = offset / kLineStep;
+    bool& seen = seen_[static_cast<std::size_t>(line_)];
+    seenBefore_ = seen;
     seen = true;
+    head_ = {};
+    trailing_ = {};
     keywordMatched_ = 0;
-    state_ = State::kKeyword;
-    return feed(byte);
+    statement_ = Statement::kKeyword;
+    state_ = State::kListingLine;
+    listingLine(byte);
   }
 
-  bool keyword(char byte) {
+  // A byte of a line that may be the listing's, read both as a remark and as a DATA statement.
+  void listingLine(char byte) {
+    statementByte(byte);
+    if (byte != '\n') {
+      if (!(head_.view().empty() && isBlank(byte))) {
+        head_.append(std::string_view(&byte, 1));
+      }
+      return;
+    }
+    state_ = State::kLineStart;
+    // What the line is to the listing of each size that spans it.
+    const bool remark = startsWithRemark(head_.view());
+    for (std::size_t size = 0; size < kSizeCount; ++size) {
+      const bool remarkLine = line_ == 0 || line_ == attrRemarkLine(size);
+      if (line_ == attrRemarkLine(size) && remark) {
+        remarkFound_[size] = true;
+      }
+      if (line_ > lastLine(size)) {
+        continue;
+      }
+      if (remarkLine && !remark) {
+        noteProblem(size, "not a remark");
+      } else if (!remarkLine && seenBefore_) {
+        noteProblem(size, "DATA line given twice");
+      } else if (!remarkLine && statement_ == Statement::kWrong) {
+        noteProblem(size, wrongStatement_.view());
+      }
+    }
+  }
+
+  void statementByte(char byte) {
+    switch (statement_) {
+      case Statement::kKeyword:
+        keyword(byte);
+        return;
+      case Statement::kItemStart:
+      case Statement::kItemDigits:
+      case Statement::kItemEnd:
+        item(byte);
+        return;
+      case Statement::kAfterItems:
+        trailingText(byte);
+        return;
+      case Statement::kWhole:
+      case Statement::kWrong:
+        return;
+    }
+  }
+
+  void keyword(char byte) {
     if (keywordMatched_ == 0 && isBlank(byte)) {
-      return true;
+      return;
     }
     const char upper = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
     if (upper != kDataKeyword[keywordMatched_]) {
-      return fail("not a DATA statement");
+      wrong("not a DATA statement");
+      return;
     }
     if (++keywordMatched_ == kDataKeyword.size()) {
       items_ = 0;
       startItem();
     }
-    return true;
   }
 
   void startItem() {
     digits_ = 0;
     value_ = 0;
-    state_ = State::kItemStart;
+    statement_ = Statement::kItemStart;
   }
 
-  bool item(char byte) {
-    const int digit = hexValue(byte);
+  void item(char byte) {
     if (isBlank(byte)) {
-      if (state_ == State::kItemDigits) {
-        state_ = State::kItemEnd;
+      if (statement_ == Statement::kItemDigits) {
+        statement_ = Statement::kItemEnd;
       }
-      return true;
+      return;
     }
     // BASIC ends a DATA statement at a colon as at the end of its line.
     if (byte == ',' || byte == '\n' || byte == ':') {
       if (digits_ == 0) {
-        return badItem();
+        badItem();
+        return;
       }
       store();
       if (byte == ',') {
         if (items_ == kBytesPerDataLine) {
-          return fail("more than %d items", kBytesPerDataLine);
+          wrong("more than %d items", kBytesPerDataLine);
+          return;
         }
         startItem();
-        return true;
+        return;
       }
       if (items_ != kBytesPerDataLine) {
-        return fail("%d items, expected %d", items_, kBytesPerDataLine);
+        wrong("%d items, expected %d", items_, kBytesPerDataLine);
+        return;
       }
-      state_ = byte == ':' ? State::kAfterItems : State::kLineStart;
-      return true;
+      statement_ = byte == ':' ? Statement::kAfterItems : Statement::kWhole;
+      return;
     }
-    if (digit < 0 || state_ == State::kItemEnd || digits_ == 2) {
-      return badItem();
+    const int digit = hexValue(byte);
+    if (digit < 0 || statement_ == Statement::kItemEnd || digits_ == 2) {
+      badItem();
+      return;
     }
     value_ = value_ * 16 + digit;
     ++digits_;
-    state_ = State::kItemDigits;
-    return true;
+    statement_ = Statement::kItemDigits;
   }
 
-  // The text of a remark line, or what follows the colon after a DATA line's items: only a
-  // remark may stand there, so that the line gives BASIC nothing more to READ or to run. Its
-  // start is kept, printable, to name it in a message.
-  bool trailingText(char byte) {
+  // What follows the colon after a DATA line's items: only a remark may stand there, so that
+  // the line gives BASIC nothing more to READ or to run. Its start is kept, printable, to name
+  // it in a message.
+  void trailingText(char byte) {
     if (byte != '\n') {
       if (!(trailing_.view().empty() && isBlank(byte))) {
         trailing_.append(byte >= ' ' && byte <= '~' ? std::string_view(&byte, 1) : "?");
       }
-      return true;
+      return;
     }
-    const bool remark = startsWithRemark(trailing_.view());
-    const bool empty = trailing_.view().empty();
-    const bool inRemarkLine = state_ == State::kRemark;
-    state_ = State::kLineStart;
-    if (inRemarkLine && !remark) {
-      return fail("not a remark");
-    }
-    if (!inRemarkLine && !remark && !empty) {
+    statement_ = Statement::kWhole;
+    if (!startsWithRemark(trailing_.view()) && !trailing_.view().empty()) {
       const bool cut = trailing_.overflowed();
-      return fail("\"%.*s%s\" follows the items; only a remark may", static_cast<int>(trailing_.view().size()),
-                  trailing_.view().data(), cut ? "..." : "");
+      wrong("\"%.*s%s\" follows the items; only a remark may",
+            static_cast<int>(trailing_.view().size()), trailing_.view().data(), cut ? "..." : "");
     }
-    return true;
   }
 
   void store() {
-    const bool chars = lineIndex_ < kDataLinesPerPlane;
-    const int line = chars ? lineIndex_ : lineIndex_ - kDataLinesPerPlane;
-    auto& plane = chars ? image_.charPlane : image_.attrPlane;
-    const auto cell =
-        static_cast<std::size_t>(line) * kBytesPerDataLine + static_cast<std::size_t>(items_);
-    plane[cell] = static_cast<std::uint8_t>(value_);
+    const auto at = static_cast<std::size_t>(line_) * kBytesPerDataLine +
+                    static_cast<std::size_t>(items_);
+    lineBytes_[at] = static_cast<std::uint8_t>(value_);
     ++items_;
   }
 
-  bool badItem() { return fail("item %d is not one or two hex digits", items_ + 1); }
+  void badItem() { wrong("item %d is not one or two hex digits", items_ + 1); }
 
+  // The line is no well-formed DATA statement, for this reason.
   template <typename... Args>
-  bool fail(const char* what, Args... args) {
-    return failAt(currentLine_, what, args...);
+  void wrong(const char* what, Args... args) {
+    wrongStatement_ = {};
+    wrongStatement_.appendf(what, args...);
+    statement_ = Statement::kWrong;
   }
 
-  template <typename... Args>
-  bool failAt(int lineNumber, const char* what, Args... args) {
-    problem_.appendf("line %d: ", lineNumber);
-    problem_.appendf(what, args...);
-    return false;
+  // The listing of a screen of this size would refuse the current line for this reason,
+  // unless it has already found a problem earlier in the input.
+  void noteProblem(std::size_t size, std::string_view what) {
+    Problem& problem = problems_[size];
+    if (problem.view().empty()) {
+      problem.appendf("line %d: %.*s", lineNumber_, static_cast<int>(what.size()), what.data());
+    }
   }
 
-  CellImage& image_;
-  FixedText<160> problem_;
+  // No line where an attribute remark would stand holds one.
+  [[nodiscard]] Problem missingAttrRemark() const {
+    const auto at = [this](std::size_t size) {
+      return firstLineNumber_ + attrRemarkLine(size) * kLineStep;
+    };
+    Problem problem;
+    problem.appendf("line %d: ' attr remark missing: a %u x %u listing has it here", at(0),
+                    kTextScreens[0].columns, kTextScreens[0].rows);
+    for (std::size_t size = 1; size < kSizeCount; ++size) {
+      problem.appendf(", %u x %u at %d", kTextScreens[size].columns, kTextScreens[size].rows,
+                      at(size));
+    }
+    return problem;
+  }
+
   int firstLineNumber_;
   State state_ = State::kLineStart;
   int lineNumber_ = 0;
-  int currentLine_ = 0;
-  int lineIndex_ = 0;
+  // The current line, counted in lines from the first, and whether it came before.
+  int line_ = 0;
+  bool seenBefore_ = false;
+  FixedText<3> head_;  // the start of its text, to tell a remark
+  Statement statement_ = Statement::kKeyword;
   std::size_t keywordMatched_ = 0;
   int items_ = 0;
   int digits_ = 0;
   int value_ = 0;
   FixedText<20> trailing_;
-  std::array<bool, kDataLineCount> seen_{};
+  Problem wrongStatement_;
+  std::array<bool, kMostLines> seen_{};
+  std::array<std::uint8_t, std::size_t{kMostLines} * kBytesPerDataLine> lineBytes_{};
+  std::array<bool, kSizeCount> remarkFound_{};
+  std::array<Problem, kSizeCount> problems_{};
 };
 
 }  // namespace
 
-bool ListingReader::read(std::FILE* input, int firstLineNumber, CellImage* image,
+bool ListingReader::read(std::FILE* input, int firstLineNumber, ListedScreen* screen,
                          std::string* error) {
-  ListingParser parser(*image, firstLineNumber);
   TextInput text(input);
   std::string_view piece = text.next();
   // A program saved in the interpreter's tokenized form starts with 0xFF, or with 0xFE when
@@ -287,28 +386,21 @@ bool ListingReader::read(std::FILE* input, int firstLineNumber, CellImage* image
     *error = piece[0] == kTokenizedMark ? kTokenizedMessage : kProtectedMessage;
     return false;
   }
-  bool whole = true;
-  for (; whole && !piece.empty(); piece = text.next()) {
-    // The parser changes with every byte, so this is a loop, not a predicate.
+  ListingParser parser(firstLineNumber);
+  for (; !piece.empty(); piece = text.next()) {
+    // The parser changes with every byte, so this is a loop, not an algorithm.
     for (const char byte : piece) {
       // cppcheck-suppress useStlAlgorithm
-      if (!parser.feed(byte)) {
-        whole = false;
-        break;
-      }
+      parser.feed(byte);
     }
   }
-  if (whole && text.isUtf16()) {
+  if (text.isUtf16()) {
     *error = kUtf16Message;
     return false;
   }
-  if (whole && text.error() != 0) {
+  if (text.error() != 0) {
     *error = readErrorText(text.error());
     return false;
   }
-  if (whole) {
-    parser.finish();
-  }
-  *error = parser.problem();
-  return error->empty();
+  return parser.finish(screen, error);
 }

@@ -1,23 +1,41 @@
-// Reads the DATA listing of a CellImage back out of a line-numbered BASIC program saved as
+// Reads the DATA listing of a text screen back out of a line-numbered BASIC program saved as
 // text: the listing alone, or merged into the rest of a program.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "cell_image.hpp"
-#include "formats/listing_format.hpp"
+#include "formats/cell_planes.hpp"
+#include "formats/listing_layout.hpp"
+#include "formats/screen.hpp"
+
+// The text screen that a listing holds: its size, and its planes of one byte a cell.
+struct ListedScreen {
+  ScreenSize size;
+  std::array<std::uint8_t, kLargestTextCells> charPlane{};
+  std::array<std::uint8_t, kLargestTextCells> attrPlane{};
+
+  [[nodiscard]] CellPlanes planes() const {
+    return {size, {charPlane.data(), 1}, {attrPlane.data(), 1}};
+  }
+};
 
 struct ListingReader {
   // Reads `input` to its end (or its first Ctrl-Z byte; carriage returns dropped) and fills
-  // the cleared `image` from the 250 DATA lines 30010-31250 (character plane, eight cells a
-  // line) and 31270-32510 (attribute plane), or the same lines counted from another first
-  // line number. Lines outside 30000-32510 are ignored; within it, 30000 and 31260 may only
-  // be remarks and no other line may stand, since BASIC would READ its DATA. Each DATA line
-  // must appear exactly once, as its number, optional blanks, DATA in any letter case and
-  // eight comma-separated items of one or two hex digits with optional blanks around them,
-  // then, after a colon, at most a remark. Stops at the first problem, which it describes;
-  // nothing is guessed. Returns true when the image is complete; else false, with `error`
-  // saying what is wrong (naming the BASIC line) or why the input could not be read.
-  static bool read(std::FILE* input, int firstLineNumber, CellImage* image, std::string* error);
+  // `screen` from the listing numbered from `firstLineNumber` (F). The listing's attribute
+  // remark tells the screen's size: it stands at F + 1260 for 40 x 25, F + 2510 for 80 x 25,
+  // F + 4310 for 80 x 43 and F + 5010 for 80 x 50, and the first of those lines that holds a
+  // remark decides. The listing's lines are then those from F to its last line (F + 2510 for
+  // 40 x 25, F + 10010 for 80 x 50), and lines outside them are ignored. Within them, F and
+  // the attribute remark's line may only be remarks and no other line may stand, since BASIC
+  // would READ its DATA; each DATA line must appear exactly once, as its number, optional
+  // blanks, DATA in any letter case and eight comma-separated items of one or two hex digits
+  // with optional blanks around them, then, after a colon, at most a remark. The first problem
+  // in the order of the input is told; nothing is guessed. Returns true when the screen is
+  // complete; else false, with `error` saying what is wrong (naming the BASIC line) or why the
+  // input could not be read. Memory stays fixed whatever the input holds.
+  static bool read(std::FILE* input, int firstLineNumber, ListedScreen* screen,
+                   std::string* error);
 };

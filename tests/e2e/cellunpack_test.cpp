@@ -11,6 +11,11 @@
 
 namespace {
 
+// What a program without the listing's attribute remark is told.
+constexpr const char* kNoAttrRemark =
+    "line 31260: ' attr remark missing: a 40 x 25 listing has it here, 80 x 25 at 32510, "
+    "80 x 43 at 34310, 80 x 50 at 35010";
+
 std::string zeroValues() {
   std::string line;
   for (int i = 0; i < 40; ++i) {
@@ -80,7 +85,7 @@ TEST(CellunpackTest, RejectsAFaultyListingAndWritesNothing) {
     std::string input;
     std::string message;
   } cases[] = {
-      {"empty", "", "line 30010: DATA line missing\r\n"},
+      {"empty", "", std::string(kNoAttrRemark) + "\r\n"},
       {"a line left out", packed.out.substr(0, packed.out.size() - 36),
        "line 32510: DATA line missing\r\n"},
       {"tokenized", "\xff\x01\x02",
@@ -100,6 +105,27 @@ TEST(CellunpackTest, RejectsAFaultyListingAndWritesNothing) {
     EXPECT_EQ(run.err, c.message) << c.name;
     EXPECT_EQ(run.exitStatus, 1) << c.name;
     EXPECT_EQ(run.out, "") << c.name;
+  }
+}
+
+TEST(CellunpackTest, RefusesTheListingOfALargerScreen) {
+  // The listings of 80-column screens: a remark and a DATA line for every 8 cells of each
+  // plane, the attribute remark after the character plane's 250, 430 or 500 DATA lines.
+  for (const int dataLines : {250, 430, 500}) {
+    std::string listing = "10 PRINT\r\n";
+    for (int line = 0; line < 2 * (dataLines + 1); ++line) {
+      listing += std::to_string(30000 + 10 * line) +
+                 (line == 0            ? " ' chars"
+                  : line == dataLines + 1 ? " ' attr"
+                                          : " data 00,00,00,00,00,00,00,00") +
+                 "\r\n";
+    }
+    const RunResult run = runCellunpack(listing);
+    EXPECT_EQ(run.err, "the listing holds an 80 x " + std::to_string(dataLines * 8 / 80) +
+                           " screen; cellunpack takes 40 x 25 screens only: cellconv GAME.BAS "
+                           "screen.csv reads any size\r\n");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, "");
   }
 }
 
@@ -175,8 +201,8 @@ TEST(CellunpackTest, SaysWhatItWaitsForOnATerminal) {
   const RunResult run = runCellunpack("", {.args = {"--version"}, .terminalStdin = true});
   EXPECT_EQ(run.err,
             "reading a BASIC program saved as text from the terminal; end with Ctrl-D "
-            "(usually: cellunpack < GAME.BAS > screen.csv)\r\n"
-            "line 30010: DATA line missing\r\n");
+            "(usually: cellunpack < GAME.BAS > screen.csv)\r\n" +
+                std::string(kNoAttrRemark) + "\r\n");
   EXPECT_EQ(run.exitStatus, 1);
 }
 

@@ -1,0 +1,115 @@
+// The DATA listing of a text screen, as cellpack writes it, cellunpack reads it and cellconv
+// reads and writes it: lines numbered from a first line (30000 unless chosen) in steps of 10, a
+// remark and a DATA line of eight hex bytes for every eight cells of the character plane, then
+// a remark and the DATA lines of the attribute plane, CR LF line ends. A 40 x 25 screen's
+// listing is 252 lines, from 30000 to 32510; an 80 x 50 screen's is 1002, from 30000 to 40010.
+// The formats live here, and the listing's line numbers and sizes are worked out from them for
+// a plane of any size, so that the two cannot disagree.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "cell_image.hpp"
+#include "formats/cell_planes.hpp"
+#include "formats/screen.hpp"
+
+inline constexpr int kFirstLineNumber = 30000;
+inline constexpr int kLineStep = 10;
+inline constexpr int kBytesPerDataLine = 8;
+// The largest line number a BASIC program may have.
+inline constexpr int kLargestLineNumber = 65529;
+
+static_assert(std::all_of(kTextScreens.begin(), kTextScreens.end(),
+                          [](ScreenSize size) { return cellsOf(size) % kBytesPerDataLine == 0; }),
+              "every DATA line of a text screen is full");
+static_assert(cellsOf(kTextScreens.front()) == kCellCount, "cellpack's screen is the smallest");
+
+// The listing of planes of `cells` bytes each. Each plane is headed by its remark line, and one
+// line counter runs through both, so its lines lie at these distances from the first line.
+constexpr int dataLinesPerPlane(std::size_t cells) {
+  return static_cast<int>(cells / kBytesPerDataLine);
+}
+constexpr int listingLineCount(std::size_t cells) { return 2 * (dataLinesPerPlane(cells) + 1); }
+constexpr int attrRemarkOffset(std::size_t cells) {
+  return (dataLinesPerPlane(cells) + 1) * kLineStep;
+}
+constexpr int lastLineOffset(std::size_t cells) { return (listingLineCount(cells) - 1) * kLineStep; }
+// The number of the listing's last line, which must not pass kLargestLineNumber.
+constexpr int lastLineNumber(int firstLineNumber, std::size_t cells) {
+  return firstLineNumber + lastLineOffset(cells);
+}
+
+// True when the listing of a `size` screen from `firstLineNumber` ends by kLargestLineNumber;
+// else false, with `error` naming the screen and both line numbers.
+bool checkLastLineNumber(int firstLineNumber, ScreenSize size, std::string* error);
+
+// cellpack's 40 x 25 screen.
+inline constexpr int kDataLinesPerPlane = dataLinesPerPlane(kCellCount);
+inline constexpr int kListingLineCount = listingLineCount(kCellCount);
+inline constexpr int kAttrRemarkOffset = attrRemarkOffset(kCellCount);
+inline constexpr int kLastLineOffset = lastLineOffset(kCellCount);
+
+// The listing's formats. The line ends are CR LF on every platform, so they are written out
+// rather than left to a text mode.
+inline constexpr const char* kRemarkFormat = "%d ' %s\r\n";
+inline constexpr const char* kCharsRemark = "chars";
+inline constexpr const char* kAttrRemark = "attr";
+inline constexpr const char* kDataLineFormat =
+    "%d data %02X,%02X,%02X,%02X,%02X,%02X,%02X,%02X\r\n";
+
+constexpr std::size_t decimalDigits(int number) {
+  std::size_t digits = number < 0 ? 2 : 1;
+  for (int rest = number / 10; rest != 0; rest /= 10) {
+    ++digits;
+  }
+  return digits;
+}
+
+// The bytes that printf prints for `format`, which may hold %d (for `number`), %s (for `text`)
+// and %0NX (N digits, N < 10, of a byte that needs no more).
+constexpr std::size_t printedSize(std::string_view format, int number, std::string_view text) {
+  std::size_t size = 0;
+  for (std::size_t at = 0; at < format.size(); ++at) {
+    if (format[at] != '%') {
+      ++size;
+    } else if (format[at + 1] == 'd') {
+      size += decimalDigits(number);
+      ++at;
+    } else if (format[at + 1] == 's') {
+      size += text.size();
+      ++at;
+    } else {  // %0NX
+      size += static_cast<std::size_t>(format[at + 2] - '0');
+      at += 3;
+    }
+  }
+  return size;
+}
+
+// Room for any line of a listing, whatever its number.
+inline constexpr std::size_t kLongestListingLine =
+    printedSize(kDataLineFormat, std::numeric_limits<int>::min(), "");
+
+// The size of the listing of planes of `cells` bytes whose first line has this number.
+constexpr std::size_t listingSize(int firstLineNumber, std::size_t cells = kCellCount) {
+  std::size_t size = 0;
+  for (int line = 0; line < listingLineCount(cells); ++line) {
+    const int number = firstLineNumber + line * kLineStep;
+    if (line == 0) {
+      size += printedSize(kRemarkFormat, number, kCharsRemark);
+    } else if (line * kLineStep == attrRemarkOffset(cells)) {
+      size += printedSize(kRemarkFormat, number, kAttrRemark);
+    } else {
+      size += printedSize(kDataLineFormat, number, "");
+    }
+  }
+  return size;
+}
+
+inline constexpr std::size_t kListingSize = listingSize(kFirstLineNumber);
+// Room for cellpack's listing however it is numbered: five-digit line numbers are the longest.
+inline constexpr std::size_t kListingCapacity = listingSize(kLargestLineNumber - kLastLineOffset);
