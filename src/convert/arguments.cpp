@@ -106,7 +106,9 @@ bool versionOption(std::string_view /*value*/, Parse* parse, std::string* /*erro
 
 struct Option {
   std::string_view name;
+  // cppcheck-suppress unusedStructMember ; read through the iterator find_if returns
   bool takesValue;
+  // cppcheck-suppress unusedStructMember ; read through the iterator find_if returns
   bool (*apply)(std::string_view value, Parse* parse, std::string* error);
 };
 
