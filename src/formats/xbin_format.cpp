@@ -170,14 +170,14 @@ bool readXbin(const InputFile& input, Picture* picture, std::string* error) {
   return true;
 }
 
-bool writeXbin(const Screen& screen, std::string* into, std::string* /*error*/) {
-  std::string bytes(kId);
-  bytes += static_cast<char>(kScreenColumns);
-  bytes += '\0';
-  bytes += static_cast<char>(kScreenRows);
-  bytes += '\0';
-  bytes += static_cast<char>(16);  // the VGA font's height, though no font is included
-  bytes += static_cast<char>(screen.iceColors ? kNonBlinkFlag : 0);
-  *into = bytes + cellBytes(screen.cells);
+bool writeXbin(const Screen& screen, std::string* bytes, std::string* /*error*/) {
+  std::string xbin(kId);
+  xbin += static_cast<char>(kScreenColumns);
+  xbin += '\0';
+  xbin += static_cast<char>(kScreenRows);
+  xbin += '\0';
+  xbin += static_cast<char>(16);  // the VGA font's height, though no font is included
+  xbin += static_cast<char>(screen.iceColors ? kNonBlinkFlag : 0);
+  *bytes = xbin + cellBytes(screen.cells);
   return true;
 }
