@@ -101,6 +101,16 @@ TEST_F(CellconvTest, WritesThroughStandardOutputWhenItIsTheOutputFile) {
       {"> out.txt, named /dev/stdout", "/dev/stdout", false},
       {">> out.txt, named /dev/stdout", "/dev/stdout", true},
   };
+  // Another file beside standard output's is replaced as any file is, standard output untouched.
+  write(path("out.txt"), earlier);
+  write(path("other.csv"), "old");
+  const RunResult beside = runCellconv(
+      "", {.args = {path("a.csv"), path("other.csv")}, .stdoutPath = path("out.txt"),
+           .appendStdout = true});
+  EXPECT_EQ(beside.err, "");
+  EXPECT_TRUE(contentOf(path("other.csv")) == values);
+  EXPECT_EQ(contentOf(path("out.txt")), earlier);
+  fs::remove(path("other.csv"));
   for (const auto& c : cases) {
     if (underWine() && c.output == "/dev/stdout") {
       continue;  // Windows has no /dev/stdout
@@ -117,6 +127,20 @@ TEST_F(CellconvTest, WritesThroughStandardOutputWhenItIsTheOutputFile) {
     EXPECT_EQ(inodeOf(path("out.txt")), before) << c.name << ": the file was replaced";
     EXPECT_EQ(entries(), 2) << c.name << ": no stray file";
   }
+}
+
+TEST_F(CellconvTest, KeepsTheOldFileWhenTheNewOneCannotReachTheDisk) {
+  if (underWine()) {
+    GTEST_SKIP() << "nothing is preloaded into a Windows program";
+  }
+  write(path("a.csv"), commaSeparated({{0, "66"}}));
+  write(path("old.bin"), "kept");
+  const RunResult run =
+      runCellconv("", {.args = {path("a.csv"), path("old.bin")}, .preload = FAIL_FSYNC});
+  EXPECT_EQ(run.err, "cellconv: " + path("old.bin") + ": write error: Input/output error\r\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(contentOf(path("old.bin")), "kept");
+  EXPECT_EQ(entries(), 2) << "no stray file";
 }
 
 TEST_F(CellconvTest, WritesWhereADanglingLinkLeadsOrSaysWhyNot) {
@@ -176,6 +200,7 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
   write(path("wide.ans"), std::string(60, 'x'));
   write(path("screen.csv"), commaSeparated({}));
   write(path("TITLE.BAS"), "old");
+  write(path("wide.bsv"), std::string("\xfd\x00\xb8\x00\x00\xa0\x0f", 7) + std::string(4000, 'x'));
   for (const char* empty : {"empty.csv", "empty.bas", "empty.bin", "empty.xb", "empty.ans",
                             "empty.bsv"}) {
     write(path(empty), "");
@@ -192,6 +217,9 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
        "a guess, as the file does not give it: say the real one with --columns N, or choose the "
        "part to take with --at COLUMN,ROW"},
       {"a missing file", path("missing.csv"), {}, "No such file or directory"},
+      {"an 80-column page, as the user says", path("wide.bsv"), {"--columns", "80"},
+       "the picture is 80 x 25 cells, larger than the 40 x 25 screen; choose the part to take "
+       "with --at COLUMN,ROW"},
       {"a window beside the screen", path("screen.csv"), {"--at", "40,0"},
        "--at 40,0 lies outside the picture, which is 40 x 25 cells"},
       {"values, empty", path("empty.csv"), {}, "the file is empty"},
@@ -214,7 +242,7 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
   const RunResult piped = runCellconv("", {.args = {"--from", "bin", "-", path("TITLE.BAS")}});
   EXPECT_EQ(piped.err, "cellconv: standard input: the input is empty\r\n");
   EXPECT_EQ(contentOf(path("TITLE.BAS")), "old");
-  EXPECT_EQ(entries(), 10) << "no file was left behind";
+  EXPECT_EQ(entries(), 11) << "no file was left behind";
 }
 
 TEST_F(CellconvTest, SaysWhenALineBreakStandsForAComma) {
