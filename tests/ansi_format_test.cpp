@@ -192,6 +192,8 @@ TEST(AnsiFormatTest, TakesItsWidthFromTheUserThenSauceElseGuessesEighty) {
     const char* problem;
   } cases[] = {
       {"SAUCE says 20", row + ansiSauce(20, false), {}, {0, 1}, ""},
+      {"a BinaryText SAUCE says nothing of it", row + sauceEnding(5, 10, 20, false, 0), {},
+       {20, 0}, ""},
       {"the user's 40 over SAUCE's 20", row + ansiSauce(20, false), fortyColumns(), {20, 0}, ""},
       {"the user's 40, no SAUCE", row, fortyColumns(), {20, 0}, ""},
       {"a SAUCE width of 0 says nothing", row + ansiSauce(0, false), {}, {20, 0}, ""},
@@ -212,6 +214,15 @@ TEST(AnsiFormatTest, TakesItsWidthFromTheUserThenSauceElseGuessesEighty) {
   EXPECT_EQ(readAnsiBytes("x" + ansiSauce(0, false)).screen.guessedWidth, 80U);
   EXPECT_EQ(readAnsiBytes("x" + ansiSauce(45, false)).screen.guessedWidth, 0U);
   EXPECT_EQ(readAnsiBytes("x", fortyColumns()).screen.guessedWidth, 0U);
+}
+
+TEST(AnsiFormatTest, RefusesAFileWithNoPicture) {
+  const std::string nothing =
+      "the file holds nothing but its end: a Ctrl-Z or a SAUCE record, and no picture";
+  for (const std::string& ansi : {std::string("\x1a"), std::string("\x1a" "after"),
+                                  ansiSauce(40, false), ansiSauce(40, false, 1).substr(1)}) {
+    EXPECT_EQ(readAnsiBytes(ansi).problem, nothing) << ansi.substr(0, 8);
+  }
 }
 
 TEST(AnsiFormatTest, TakesIceColoursFromSauce) {

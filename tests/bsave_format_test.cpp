@@ -38,6 +38,10 @@ TEST(BsaveFormatTest, ReadsTheCellsTheHeaderGives) {
   ConversionOptions eighty;
   eighty.columns = 80;
   eighty.at = CellPosition{};
+  ConversionOptions eightyWhole;
+  eightyWhole.columns = 80;
+  ConversionOptions fortyWide;
+  fortyWide.columns = 40;
   const std::string page = std::string(80, '.') + "ab" + std::string(1918, '.');
   const struct {
     const char* name;
@@ -55,6 +59,8 @@ TEST(BsaveFormatTest, ReadsTheCellsTheHeaderGives) {
        "the BSAVE header gives 2000 bytes, but only 100 follow it"},
       {"one byte short", header(2000) + page.substr(1), {}, "",
        "the BSAVE header gives 2000 bytes, but only 1999 follow it"},
+      {"80 columns given for a 40 x 50 page", header(4000) + page + page, eightyWhole, "2E/2E", ""},
+      {"a 40 x 50 page as the user says", header(4000) + page + page, fortyWide, "61/62", ""},
       {"a monochrome page", header(2000, 0xB000) + page, {}, "61/62", ""},
       {"memory that is no text page", header(2000, 0xA000) + page, {}, "",
        "the BSAVE file holds memory from segment A000, not a text screen (segment B800, or B000 "
@@ -64,7 +70,10 @@ TEST(BsaveFormatTest, ReadsTheCellsTheHeaderGives) {
       {"an 80 x 25 page", header(4000) + page + page, {}, "2E/2E", ""},
       {"not BSAVE", std::string("\x00\x00\xb8\x00\x00\xd0\x07", 7), {}, "",
        "not a BSAVE file: it does not start with the byte FD"},
-      {"cut in its header", "\xfd\x00", {}, "", "not a BSAVE file: it does not start with the byte FD"},
+      {"cut in its header", "\xfd\x00", {}, "", "the file ends within its 7-byte BSAVE header"},
+      {"a length of 1", header(1) + "x\x1a", {}, "",
+       "the BSAVE header gives a length of 1 byte, too short for a cell"},
+      {"an odd length, then Ctrl-Z", header(2001) + page + "x\x1a", {}, "61/62", ""},
   };
   for (const auto& c : cases) {
     const ReadOutcome outcome = readBsaveBytes(c.bytes, c.options);

@@ -127,6 +127,31 @@ TEST_F(InputFileTest, ReadsAFileOfAnySizeWhereItLies) {
   EXPECT_EQ(first, "start");
 }
 
+TEST_F(InputFileTest, TakesStandardInputFromWhereAnEarlierReaderLeftIt) {
+  // As in `{ head -c 7 >/dev/null; cellconv - out; } < file`: the rest of the file is the input.
+  const fs::path path = folder_ / "file.bin";
+  std::ofstream(path, std::ios::binary) << bytesFrom(0, 100);
+  const int file = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(lseek(file, 7, SEEK_SET), 7);
+  const int savedStdin = dup(STDIN_FILENO);
+  ASSERT_EQ(dup2(file, STDIN_FILENO), STDIN_FILENO);
+  close(file);
+  InputFile input;
+  std::string error;
+  EXPECT_TRUE(input.open("-", &error)) << error;
+  EXPECT_TRUE(input.makeSeekable(&error)) << error;
+  const std::uint64_t size = input.size();
+  std::string read(3, '\0');
+  std::size_t got = 0;
+  const int readError = input.readAt(90, read.data(), read.size(), got);
+  dup2(savedStdin, STDIN_FILENO);
+  close(savedStdin);
+  EXPECT_EQ(size, 93U);
+  EXPECT_EQ(readError, 0);
+  EXPECT_EQ(read.substr(0, got), bytesFrom(97, 100));
+}
+
 TEST_F(InputFileTest, SaysWhyAFileCannotBeOpened) {
   const struct {
     const char* name;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -170,6 +171,31 @@ TEST_F(OutputFileTest, GivesANewFileTheUsualModeAndKeepsTheModeOfAReplacedOne) {
     EXPECT_EQ(modeOf(target), c.after) << c.name;
     fs::remove(target);
   }
+}
+
+TEST_F(OutputFileTest, KeepsAFileThatTheUserMayNotWriteTo) {
+  // Run as a user who owns neither the file nor the right to write it; root may write any file,
+  // so a root test run takes another user's part in a child process.
+  const fs::path target = folder_ / "screen.bin";
+  ASSERT_TRUE(write(target, "kept")) << error_;
+  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);  // the folder is everyone's to write in
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(3);
+    }
+    std::string error;
+    const bool written = writeFileWhole(target.string(), "new", &error);
+    _exit(!written && error == "write error: Permission denied" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written over, or another message; 3: no other user";
+  EXPECT_EQ(contentOf(target), "kept");
+  EXPECT_EQ(entries(), 1) << "no stray file";
 }
 
 TEST_F(OutputFileTest, WritesIntoAFifoRatherThanOverIt) {

@@ -111,6 +111,11 @@ bool helpOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/
   return true;
 }
 
+bool infoOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
+  parse->arguments->info = true;
+  return true;
+}
+
 bool versionOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
   parse->arguments->version = true;
   return true;
@@ -118,11 +123,13 @@ bool versionOption(std::string_view /*value*/, Parse* parse, std::string* /*erro
 
 struct Option {
   std::string_view name;
+  // cppcheck-suppress unusedStructMember ; read through the iterator find_if returns
   bool takesValue;
+  // cppcheck-suppress unusedStructMember ; read through the iterator find_if returns
   bool (*apply)(std::string_view value, Parse* parse, std::string* error);
 };
 
-constexpr std::array<Option, 10> kOptions{{
+constexpr std::array<Option, 11> kOptions{{
     {"--from", true, fromOption},
     {"--to", true, toOption},
     {"--size", true, sizeOption},
@@ -133,6 +140,7 @@ constexpr std::array<Option, 10> kOptions{{
     {"-h", false, helpOption},
     {"--help", false, helpOption},
     {"--version", false, versionOption},
+    {"--info", false, infoOption},
 }};
 
 // The format of a file named on the command line: as given, or by the name's extension.
@@ -204,6 +212,10 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
   }
   if (files.empty() || files.size() > 2) {
     *error = files.empty() ? "no INPUT given" : "more than an INPUT and an OUTPUT given";
+    return false;
+  }
+  if (arguments->info && files.size() == 2) {
+    *error = "--info tells what INPUT holds; it writes no OUTPUT";
     return false;
   }
   arguments->input = files[0];

@@ -14,11 +14,13 @@ struct Arguments {
   ConversionOptions options;
   bool help = false;
   bool version = false;
+  bool info = false;  // tell what INPUT holds rather than convert it
 };
 
 inline constexpr const char* kUsage =
     "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
-    "[--columns N] [--ice] [--line N] INPUT [OUTPUT]";
+    "[--columns N] [--ice] [--line N] INPUT [OUTPUT]\r\n"
+    "       cellconv --info [--from FORMAT] [--columns N] [--line N] INPUT";
 
 // Reads the command line into `arguments`, with the formats decided from the file names where
 // --from and --to do not say them. Returns true, or false with `error` saying what is wrong.

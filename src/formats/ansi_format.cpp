@@ -416,10 +416,12 @@ bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Pict
   picture->extendTo(width, 0);
   AnsiParser parser(*picture, width, picture->iceColors());
   ByteRange range(input, 0, scan.pictureEnd);
+  bool drawn = false;  // any byte of the picture at all, before a Ctrl-Z
   // A picture too large to read whole is not read on.
   for (std::string_view block = range.next(); !block.empty() && !picture->tooLarge();
        block = range.next()) {
     const std::size_t end = std::min(block.find(kCtrlZ), block.size());
+    drawn = drawn || end > 0;
     for (std::size_t at = 0; at < end; ++at) {
       parser.feed(static_cast<std::uint8_t>(block[at]));
     }
@@ -429,6 +431,10 @@ bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Pict
   }
   if (range.error() != 0) {
     *error = readErrorText(range.error());
+    return false;
+  }
+  if (!drawn) {
+    *error = kNothingButItsEnd;
     return false;
   }
   return true;

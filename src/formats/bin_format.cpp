@@ -34,6 +34,10 @@ bool readBin(const InputFile& input, std::optional<std::uint32_t> columns, Pictu
       --end;
     }
   }
+  if (end == 0) {
+    *error = kNothingButItsEnd;
+    return false;
+  }
   std::uint64_t width = 0;
   if (columns) {
     width = *columns;

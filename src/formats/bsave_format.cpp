@@ -35,8 +35,12 @@ bool readBsave(const InputFile& input, std::optional<ScreenSize> size,
     *error = readErrorText(readError);
     return false;
   }
-  if (got < kHeaderSize || header[0] != kMark) {
+  if (got == 0 || header[0] != kMark) {
     *error = "not a BSAVE file: it does not start with the byte FD";
+    return false;
+  }
+  if (got < kHeaderSize) {
+    *error = "the file ends within its 7-byte BSAVE header";
     return false;
   }
   const std::uint32_t segment = readLittleEndian(&header[1], 2);
@@ -47,8 +51,8 @@ bool readBsave(const InputFile& input, std::optional<ScreenSize> size,
                     "B800, or B000 for monochrome)",
                     segment);
   } else if (length < 2) {
-    problem.appendf("the BSAVE header gives a length of %llu bytes, too short for a cell",
-                    static_cast<unsigned long long>(length));
+    problem.appendf("the BSAVE header gives a length of %llu byte%s, too short for a cell",
+                    static_cast<unsigned long long>(length), length == 1 ? "" : "s");
   } else if (kHeaderSize + length > input.size()) {
     problem.appendf("the BSAVE header gives %llu bytes, but only %llu follow it",
                     static_cast<unsigned long long>(length),

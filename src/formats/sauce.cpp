@@ -50,8 +50,10 @@ void putDate(char* into) {
   } else {
     const std::chrono::year_month_day day{
         std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(now))};
-    std::snprintf(date.data(), date.size(), "%04d%02u%02u", static_cast<int>(day.year()),
-                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    static_cast<void>(std::snprintf(date.data(), date.size(), "%04d%02u%02u",
+                                    static_cast<int>(day.year()),
+                                    static_cast<unsigned>(day.month()),
+                                    static_cast<unsigned>(day.day())));
   }
   std::memcpy(into, date.data(), 8);
 }

@@ -31,6 +31,10 @@ inline constexpr std::uint8_t kSauceAnsi = 1;
 inline constexpr std::uint8_t kSauceBinaryText = 5;
 inline constexpr std::uint8_t kSauceXbin = 6;
 
+// What a text-art file that holds no picture is told, whatever ends it.
+inline constexpr const char* kNothingButItsEnd =
+    "the file holds nothing but its end: a Ctrl-Z or a SAUCE record, and no picture";
+
 struct SauceScan {
   std::optional<Sauce> sauce;
   // Where the picture ends: before the Ctrl-Z, comments and record when there is a record,

@@ -210,7 +210,7 @@ bool readXbin(const InputFile& input, Picture* picture, std::string* error) {
   return true;
 }
 
-bool writeXbin(const Screen& screen, std::string* into, std::string* error) {
+bool writeXbin(const Screen& screen, std::string* bytes, std::string* error) {
   if (screen.size.columns > 0xFFFF || screen.size.rows > 0xFFFF) {
     *error = "an XBin file holds at most 65535 x 65535 cells";
     return false;
@@ -222,7 +222,6 @@ bool writeXbin(const Screen& screen, std::string* into, std::string* error) {
   std::uint8_t flags = screen.iceColors ? kNonBlinkFlag : 0;
   // The font's height; 16, the VGA font's, where no font is included.
   header[9] = static_cast<char>(screen.font ? screen.font->height : 16);
-  std::string bytes;
   if (screen.palette) {
     flags |= kPaletteFlag;
   }
@@ -233,20 +232,24 @@ bool writeXbin(const Screen& screen, std::string* into, std::string* error) {
     }
   }
   header[10] = static_cast<char>(flags);
-  bytes.assign(header.data(), header.size());
+  // Made in one piece, so that a large picture is not held twice more.
+  std::string xbin;
+  xbin.reserve(header.size() + kPaletteSize + (screen.font ? screen.font->bitmaps.size() : 0) +
+               screen.cells.size() + 1 + kSauceSize);
+  xbin.assign(header.data(), header.size());
   if (screen.palette) {
-    bytes.append(screen.palette->levels.begin(), screen.palette->levels.end());
+    xbin.append(screen.palette->levels.begin(), screen.palette->levels.end());
   }
   if (screen.font) {
-    bytes.append(screen.font->bitmaps.begin(), screen.font->bitmaps.end());
+    xbin.append(screen.font->bitmaps.begin(), screen.font->bitmaps.end());
   }
-  bytes += cellBytes(screen);
+  xbin.append(screen.cells.begin(), screen.cells.end());
   if (!screen.sauce.empty()) {
     Sauce sauce;
     sauce.dataType = kSauceXbin;
     sauce.text = screen.sauce;
-    bytes += sauceTrailer(sauce, static_cast<std::uint32_t>(bytes.size()));
+    xbin += sauceTrailer(sauce, static_cast<std::uint32_t>(xbin.size()));
   }
-  *into = std::move(bytes);
+  *bytes = std::move(xbin);
   return true;
 }

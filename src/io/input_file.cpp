@@ -47,6 +47,13 @@ bool InputFile::makeSeekable(std::string* error) {
     return false;
   }
   if (kind == FileKind::kRegular) {
+    // Standard input may be a file that an earlier reader left part of the way through: what
+    // is left of it is the input.
+    if (const int failure = positionOf(descriptorOf(stream_), start_); failure != 0) {
+      *error = readErrorText(failure);
+      return false;
+    }
+    size_ -= std::min(start_, size_);
     return true;
   }
   inMemory_ = true;
@@ -102,7 +109,7 @@ int InputFile::readAt(std::uint64_t offset, char* into, std::size_t length,
     return 0;
   }
   const int fd = descriptorOf(stream_);
-  if (const int error = seekTo(fd, offset); error != 0) {
+  if (const int error = seekTo(fd, start_ + offset); error != 0) {
     return error;
   }
   while (got < length) {

@@ -52,6 +52,7 @@ class InputFile {
   std::FILE* stream_ = nullptr;
   bool owned_ = false;  // opened here, so closed here
   std::uint64_t size_ = 0;
+  std::uint64_t start_ = 0;  // where a regular file's input starts: its read position at first
   bool inMemory_ = false;  // read whole into held_, for it could not seek
   // The input that could not seek, a MiB a piece (the last one filled in part): never moved
   // nor copied as it grows.

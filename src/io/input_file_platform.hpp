@@ -12,3 +12,7 @@ int describeFile(int fd, FileKind& kind, std::uint64_t& size);
 
 // Moves the read position of `fd` to byte `offset`. Returns 0 or the errno of the failure.
 int seekTo(int fd, std::uint64_t offset);
+
+// Where the read position of `fd` stands now, in bytes from the start. Returns 0 or the errno of
+// the failure.
+int positionOf(int fd, std::uint64_t& offset);

@@ -20,3 +20,12 @@ int describeFile(int fd, FileKind& kind, std::uint64_t& size) {
 int seekTo(int fd, std::uint64_t offset) {
   return lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
 }
+
+int positionOf(int fd, std::uint64_t& offset) {
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  if (at < 0) {
+    return errno;
+  }
+  offset = static_cast<std::uint64_t>(at);
+  return 0;
+}

@@ -22,3 +22,12 @@ int describeFile(int fd, FileKind& kind, std::uint64_t& size) {
 int seekTo(int fd, std::uint64_t offset) {
   return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0 ? errno : 0;
 }
+
+int positionOf(int fd, std::uint64_t& offset) {
+  const __int64 at = _lseeki64(fd, 0, SEEK_CUR);
+  if (at < 0) {
+    return errno;
+  }
+  offset = static_cast<std::uint64_t>(at);
+  return 0;
+}

@@ -92,6 +92,9 @@ bool writeFileWhole(const std::string& path, std::string_view bytes, std::string
   if (!succeeded(followLinks(path, target), error)) {
     return false;
   }
+  if (!succeeded(mayReplace(target), error)) {
+    return false;
+  }
   std::string temporary;
   const int fd = createTemporary(target, temporary);
   if (fd < 0) {  // nothing was made

@@ -30,6 +30,11 @@ int createFile(const std::string& name);
 // A number that no other running process has, to make names of its own with.
 unsigned long processNumber();
 
+// Whether this user may replace the existing file `target` (0), or why not: a file that it may
+// not write to is kept from it, as it would be from any other program; 0 when `target` does
+// not exist.
+int mayReplace(const std::string& target);
+
 // Gives the new file `fd` the permission bits of the existing file `target`, without
 // set-user-ID, set-group-ID and sticky; nothing when `target` does not exist.
 void takePermissionsOf(const std::string& target, int fd);

@@ -52,6 +52,10 @@ int createFile(const std::string& name) {
 
 unsigned long processNumber() { return static_cast<unsigned long>(getpid()); }
 
+int mayReplace(const std::string& target) {
+  return access(target.c_str(), W_OK) == 0 || errno == ENOENT ? 0 : errno;
+}
+
 void takePermissionsOf(const std::string& target, int fd) {
   struct stat old {};
   if (stat(target.c_str(), &old) == 0) {

@@ -80,6 +80,9 @@ int createFile(const std::string& name) {
 
 unsigned long processNumber() { return GetCurrentProcessId(); }
 
+// The rename refuses to replace a read-only file.
+int mayReplace(const std::string& /*target*/) { return 0; }
+
 // A Windows file has no permission bits beyond read-only, and a read-only file cannot be
 // replaced anyway.
 void takePermissionsOf(const std::string& /*target*/, int /*fd*/) {}

@@ -6,6 +6,7 @@
 
 #include "convert/arguments.hpp"
 #include "convert/conversion.hpp"
+#include "convert/screen_info.hpp"
 #include "io/console.hpp"
 #include "io/filter_io.hpp"
 #include "io/output_file.hpp"
@@ -15,18 +16,23 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr const char* kHelp =
-    "Converts a 40 x 25 text screen from INPUT to OUTPUT; with no OUTPUT it is shown in the\r\n"
-    "terminal. A file's extension gives its format; '-' is standard input or output.\r\n"
+    "Converts a text screen or a whole picture from INPUT to OUTPUT; with no OUTPUT it is\r\n"
+    "shown in the terminal. A file's extension gives its format; '-' is standard input or\r\n"
+    "output. Values, listings and BSAVE hold a 40 x 25, 80 x 25, 80 x 43 or 80 x 50 screen: a\r\n"
+    "picture goes on the smallest that holds it; the other formats take it whole.\r\n"
     "\r\n"
     "formats: values (.csv), listing (.bas), bin (.bin), xbin (.xb, .xbin), ansi (.ans),\r\n"
     "         bsave (.bsv), png (.png, output only), term (output only)\r\n"
     "  --from FORMAT, --to FORMAT  the format of INPUT, of OUTPUT\r\n"
-    "  --at COLUMN,ROW  the 40 x 25 window of a larger picture, from its top-left cell\r\n"
-    "                   (counted from 0)\r\n"
+    "  --size COLUMNSxROWS  the screen to take from the picture (40x25 with --at alone);\r\n"
+    "                   for a BSAVE file of another length, the screen it holds\r\n"
+    "  --at COLUMN,ROW  the top-left cell of that screen in the picture, from 0,0\r\n"
     "  --columns N      the width of a BIN, BSAVE or ANSI picture, over what its SAUCE\r\n"
     "                   record says (other formats give their own width)\r\n"
     "  --ice            attribute bit 7 is a bright background, not blink\r\n"
     "  --line N         the listing's first line number (default 30000)\r\n"
+    "  --info           tell what INPUT holds: format, size, colours, font, palette, SAUCE,\r\n"
+    "                   and its listing's lines and bytes\r\n"
     "  -h, --help       this help; --version  the version\r\n";
 
 // How messages name a file: by its name, or as the standard stream that "-" (or, for the
@@ -60,6 +66,10 @@ int main(int argc, char** argv) {
     report("cellconv: %s: %s", nameForMessages(arguments.input, "standard input"),
            error.c_str());
     return EXIT_FAILURE;
+  }
+  if (arguments.info) {
+    return deliverBytes(describeScreen(arguments.from, screen, arguments.options),
+                        "cellconv: standard output: write error");
   }
   // A picture that no screen the output can hold would take is the input's fault.
   if (!fitScreen(arguments.to, arguments.options, &screen, &error)) {

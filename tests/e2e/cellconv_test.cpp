@@ -101,6 +101,16 @@ TEST_F(CellconvTest, WritesThroughStandardOutputWhenItIsTheOutputFile) {
       {"> out.txt, named /dev/stdout", "/dev/stdout", false},
       {">> out.txt, named /dev/stdout", "/dev/stdout", true},
   };
+  // Another file beside standard output's is replaced as any file is, standard output untouched.
+  write(path("out.txt"), earlier);
+  write(path("other.csv"), "old");
+  const RunResult beside = runCellconv(
+      "", {.args = {path("a.csv"), path("other.csv")}, .stdoutPath = path("out.txt"),
+           .appendStdout = true});
+  EXPECT_EQ(beside.err, "");
+  EXPECT_TRUE(contentOf(path("other.csv")) == values);
+  EXPECT_EQ(contentOf(path("out.txt")), earlier);
+  fs::remove(path("other.csv"));
   for (const auto& c : cases) {
     if (underWine() && c.output == "/dev/stdout") {
       continue;  // Windows has no /dev/stdout
@@ -117,6 +127,20 @@ TEST_F(CellconvTest, WritesThroughStandardOutputWhenItIsTheOutputFile) {
     EXPECT_EQ(inodeOf(path("out.txt")), before) << c.name << ": the file was replaced";
     EXPECT_EQ(entries(), 2) << c.name << ": no stray file";
   }
+}
+
+TEST_F(CellconvTest, KeepsTheOldFileWhenTheNewOneCannotReachTheDisk) {
+  if (underWine()) {
+    GTEST_SKIP() << "nothing is preloaded into a Windows program";
+  }
+  write(path("a.csv"), commaSeparated({{0, "66"}}));
+  write(path("old.bin"), "kept");
+  const RunResult run =
+      runCellconv("", {.args = {path("a.csv"), path("old.bin")}, .preload = FAIL_FSYNC});
+  EXPECT_EQ(run.err, "cellconv: " + path("old.bin") + ": write error: Input/output error\r\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(contentOf(path("old.bin")), "kept");
+  EXPECT_EQ(entries(), 2) << "no stray file";
 }
 
 TEST_F(CellconvTest, WritesWhereADanglingLinkLeadsOrSaysWhyNot) {
@@ -168,7 +192,9 @@ TEST_F(CellconvTest, NumbersTheListingFromTheLineGiven) {
   write(path("a.bas"), run.out);
   EXPECT_EQ(runCellconv("", {.args = {"--line=1000", path("a.bas"), path("b.csv")}}).exitStatus, 0);
   EXPECT_EQ(runCellconv("", {.args = {path("a.bas"), path("c.csv")}}).err,
-            "cellconv: " + path("a.bas") + ": line 30010: DATA line missing\r\n");
+            "cellconv: " + path("a.bas") +
+                ": line 31260: ' attr remark missing: a 40 x 25 listing has it here, 80 x 25 at "
+                "32510, 80 x 43 at 34310, 80 x 50 at 35010\r\n");
 }
 
 TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
@@ -176,6 +202,8 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
   write(path("tall.ans"), "\x1b[60Bx");  // 80 x 61 cells
   write(path("screen.csv"), commaSeparated({}));
   write(path("TITLE.BAS"), "old");
+  // 2400 bytes of memory: no text screen's page.
+  write(path("odd.bsv"), std::string("\xfd\x00\xb8\x00\x00\x60\x09", 7) + std::string(2400, 'x'));
   for (const char* empty : {"empty.csv", "empty.bas", "empty.bin", "empty.xb", "empty.ans",
                             "empty.bsv"}) {
     write(path(empty), "");
@@ -186,13 +214,22 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
     std::vector<std::string> options;
     std::string message;
   } cases[] = {
-      {"too few values", path("short.csv"), {}, "1999 commas, where the 3000 values need 2999"},
+      {"too few values", path("short.csv"), {},
+       "1999 commas, where a screen's values need 2999 (40 x 25), 5999 (80 x 25), 10319 "
+       "(80 x 43) or 11999 (80 x 50)"},
       {"a picture too large", path("tall.ans"), {},
        "the picture is 80 x 61 cells, larger than any text screen (40 x 25, 80 x 25, 80 x 43 or "
        "80 x 50); its width of 80 columns is a guess, as the file does not give it: say the real "
        "one with --columns N, or choose the screen with --size COLUMNSxROWS and the part to take "
        "with --at COLUMN,ROW"},
       {"a missing file", path("missing.csv"), {}, "No such file or directory"},
+      {"a page of no text screen", path("odd.bsv"), {},
+       "the BSAVE image holds 2400 bytes, not a text screen of 40 x 25, 80 x 25, 80 x 43 or "
+       "80 x 50 cells (2000, 4000, 6880 or 8000 bytes); say its size with --size COLUMNSxROWS"},
+      {"the same, 60 columns wide: 60 x 20, but as values", path("odd.bsv"),
+       {"--columns", "60", "--to", "values", "--size", "70x25"},
+       "values holds a text screen of 40 x 25, 80 x 25, 80 x 43 or 80 x 50 cells, not 70 x 25: "
+       "choose one with --size"},
       {"a window beside the screen", path("screen.csv"), {"--at", "40,0"},
        "--at 40,0 lies outside the picture, which is 40 x 25 cells"},
       {"values, empty", path("empty.csv"), {}, "the file is empty"},
@@ -215,14 +252,15 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
   const RunResult piped = runCellconv("", {.args = {"--from", "bin", "-", path("TITLE.BAS")}});
   EXPECT_EQ(piped.err, "cellconv: standard input: the input is empty\r\n");
   EXPECT_EQ(contentOf(path("TITLE.BAS")), "old");
-  EXPECT_EQ(entries(), 10) << "no file was left behind";
+  EXPECT_EQ(entries(), 11) << "no file was left behind";
 }
 
 TEST_F(CellconvTest, SaysWhenALineBreakStandsForAComma) {
   write(path("joined.csv"), commaSeparated({{5, "1\n2"}}, 2999));
   const RunResult run = runCellconv("", {.args = {path("joined.csv"), path("a.bin")}});
   EXPECT_EQ(run.err, "cellconv: " + path("joined.csv") +
-                         ": 2998 commas, where the 3000 values need 2999; a line break does not "
+                         ": 2998 commas, where a screen's values need 2999 (40 x 25), 5999 "
+                         "(80 x 25), 10319 (80 x 43) or 11999 (80 x 50); a line break does not "
                          "separate values, so end every line but the last with a comma\r\n");
 }
 
@@ -239,7 +277,8 @@ TEST_F(CellconvTest, RefusesAnsiForAControlCharacterAndNamesTheCell) {
 TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
   const std::string usage =
       "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
-      "[--columns N] [--ice] [--line N] INPUT [OUTPUT]\r\n";
+      "[--columns N] [--ice] [--line N] INPUT [OUTPUT]\r\n"
+      "       cellconv --info [--from FORMAT] [--columns N] [--line N] INPUT\r\n";
   const RunResult none = runCellconv("", {});
   EXPECT_EQ(none.err, "cellconv: no INPUT given\r\n" + usage);
   EXPECT_EQ(none.exitStatus, 2);
@@ -288,7 +327,8 @@ TEST_F(CellconvTest, SaysWhatItWaitsForWhenADashIsATerminal) {
       runCellconv("1,2\n", {.args = {"--from", "values", "-", path("a.bin")}, .terminalStdin = true});
   EXPECT_EQ(run.err,
             "reading a screen from the terminal; end with Ctrl-D (usually: cellconv title.ans "
-            "TITLE.BAS)\r\ncellconv: standard input: 1 comma, where the 3000 values need 2999\r\n");
+            "TITLE.BAS)\r\ncellconv: standard input: 1 comma, where a screen's values need 2999 "
+            "(40 x 25), 5999 (80 x 25), 10319 (80 x 43) or 11999 (80 x 50)\r\n");
   EXPECT_EQ(run.exitStatus, 1);
 }
 
