@@ -19,63 +19,57 @@
 
 struct ModelPicture {
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<std::uint8_t, std::uint8_t>> cells;
-  // Where something was ever drawn that shows: a cell drawn over later still counts, since the
-  // reader keeps only its window and so cannot know what became of the rest.
-  std::map<std::pair<std::uint64_t, std::uint64_t>, bool> shown;  // true: only with iCE colours
   std::uint64_t columns = 0;
   std::uint64_t rows = 0;
+  // The most cells the picture ever had: one read whole stops for good once past the bound.
+  std::uint64_t mostCells = 0;
   bool ice = false;
 
   void put(std::uint64_t column, std::uint64_t row, std::uint8_t character, std::uint8_t attribute) {
-    cells[{column, row}] = {character, attribute};
-    columns = std::max(columns, column + 1);
-    rows = std::max(rows, row + 1);
-    const bool blank = character == 0 || character == ' ' || character == 0xFF;
-    if (!blank || (attribute & 0x70U) != 0) {
-      shown[{column, row}] = false;
-    } else if ((attribute & 0x80U) != 0 && shown.count({column, row}) == 0) {
-      shown[{column, row}] = true;
+    if (column >= columns) {
+      return;  // beyond the picture's width
     }
+    cells[{column, row}] = {character, attribute};
+    extendTo(column + 1, row + 1);
   }
 
   // The reader knows the picture to be at least this large.
   void extendTo(std::uint64_t atLeastColumns, std::uint64_t atLeastRows) {
     columns = std::max(columns, atLeastColumns);
     rows = std::max(rows, atLeastRows);
+    mostCells = std::max(mostCells, columns * rows);
   }
 
   void clear() {
     cells.clear();
-    shown.clear();
     rows = 0;
   }
 
-  // The screen, or nothing when something visible would be cut away without --at, or when the
-  // window chosen lies outside the picture (which is at least one row tall).
+  // The whole picture, or its window; nothing when a picture read whole grew past the bound,
+  // or when the window chosen lies outside the picture (which is at least one row tall).
   [[nodiscard]] std::optional<Screen> finish(const ConversionOptions& options) const {
-    const bool chosen = options.at.has_value();
-    const std::uint64_t left = chosen ? options.at->column : 0;
-    const std::uint64_t top = chosen ? options.at->row : 0;
-    if (chosen && (left >= columns || top >= std::max<std::uint64_t>(rows, 1))) {
+    const std::optional<Window> window = options.window();
+    if (!window && mostCells > kLargestPictureCells) {
       return std::nullopt;
     }
-    Screen screen;
-    screen.cells.charPlane.fill(' ');
-    screen.cells.attrPlane.fill(7);
-    screen.iceColors = ice || options.iceColors;
-    const auto inWindow = [&](std::uint64_t column, std::uint64_t row) {
-      return column >= left && column < left + 40 && row >= top && row < top + 25;
-    };
-    for (const auto& [where, cell] : cells) {
-      if (inWindow(where.first, where.second)) {
-        const auto at = static_cast<std::size_t>((where.second - top) * 40 + (where.first - left));
-        screen.cells.charPlane[at] = cell.first;
-        screen.cells.attrPlane[at] = cell.second;
-      }
+    const std::uint64_t left = window ? window->at.column : 0;
+    const std::uint64_t top = window ? window->at.row : 0;
+    if (window && (left >= columns || top >= std::max<std::uint64_t>(rows, 1))) {
+      return std::nullopt;
     }
-    for (const auto& [where, onlyWithIce] : shown) {
-      if (!chosen && !inWindow(where.first, where.second) && (!onlyWithIce || screen.iceColors)) {
-        return std::nullopt;
+    const ScreenSize size =
+        window ? window->size
+               : ScreenSize{static_cast<std::uint32_t>(columns),
+                            static_cast<std::uint32_t>(std::max<std::uint64_t>(rows, 1))};
+    Screen screen = Screen::blank(size);
+    screen.iceColors = ice || options.iceColors;
+    for (const auto& [where, cell] : cells) {
+      if (where.first >= left && where.first - left < size.columns && where.second >= top &&
+          where.second - top < size.rows) {
+        const auto at = static_cast<std::size_t>((where.second - top) * size.columns +
+                                                 (where.first - left));
+        screen.cells[2 * at] = cell.first;
+        screen.cells[2 * at + 1] = cell.second;
       }
     }
     return screen;
@@ -96,6 +90,9 @@ inline ConversionOptions optionsFrom(std::string& bytes) {
   }
   if ((choice & 2U) != 0) {
     options.at = CellPosition{value % 50U, (choice >> 4U) % 4U};
+    if ((choice & 8U) != 0) {
+      options.size = ScreenSize{1U + value % 90U, 1U + (choice >> 4U)};
+    }
   }
   options.iceColors = (choice & 4U) != 0;
   bytes.erase(0, 2);
@@ -117,8 +114,7 @@ inline std::pair<std::string, Screen> readThroughCellconv(Format format, const s
 }
 
 inline bool sameScreen(const Screen& a, const Screen& b) {
-  return a.cells.charPlane == b.cells.charPlane && a.cells.attrPlane == b.cells.attrPlane &&
-         a.iceColors == b.iceColors;
+  return a.size == b.size && a.cells == b.cells && a.iceColors == b.iceColors;
 }
 
 // What is accepted is written in the same format and read back as the same screen.
@@ -126,8 +122,7 @@ inline void requireRoundTrip(Format format, const Screen& screen) {
   std::string written;
   std::string problem;
   if (!writeScreen(format, screen, ConversionOptions{}, &written, &problem)) {
-    require(format == Format::kAnsi, "only ANSI refuses a screen, for its control characters");
-    return;
+    return;  // a format may not hold every screen (ANSI's controls, BIN's odd widths)
   }
   const auto [again, back] = readThroughCellconv(format, written, ConversionOptions{});
   require(again.empty(), "what cellconv writes, it reads");

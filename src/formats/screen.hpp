@@ -66,8 +66,9 @@ struct SauceText {
   std::string date;
   std::vector<std::string> comments;
 
+  // No words: a date alone says nothing of the picture worth a record of its own.
   [[nodiscard]] bool empty() const {
-    return title.empty() && author.empty() && group.empty() && date.empty() && comments.empty();
+    return title.empty() && author.empty() && group.empty() && comments.empty();
   }
   friend bool operator==(const SauceText&, const SauceText&) = default;
 };

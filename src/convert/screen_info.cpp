@@ -1,0 +1,70 @@
+#include "convert/screen_info.hpp"
+
+#include <algorithm>
+
+#include "formats/listing_format.hpp"
+#include "io/fixed_text.hpp"
+
+namespace {
+
+void addLine(std::string& text, const char* name, const std::string& value) {
+  text += name;
+  text += ": ";
+  text += value;
+  text += "\r\n";
+}
+
+std::string sizeText(ScreenSize size) {
+  return std::to_string(size.columns) + " x " + std::to_string(size.rows);
+}
+
+std::string fontText(const Screen& screen) {
+  if (!screen.font) {
+    return "none of its own (the VGA font)";
+  }
+  return "its own, " + std::to_string(screen.font->characters) + " characters 8 x " +
+         std::to_string(screen.font->height) + " pixels";
+}
+
+}  // namespace
+
+std::string describeScreen(Format format, const Screen& screen, const ConversionOptions& options) {
+  std::string text;
+  addLine(text, "format", std::string(nameOf(format)));
+  addLine(text, "size", sizeText(screen.size) + " cells");
+  addLine(text, "width",
+          screen.guessedWidth != 0
+              ? "a guess: the file does not give it (--columns says it)"
+              : (options.columns ? "as --columns gives it" : "as the file gives it"));
+  addLine(text, "ice colours", screen.iceColors ? "yes: bit 7 is a bright background"
+                                                : "no: bit 7 blinks");
+  addLine(text, "font", fontText(screen));
+  addLine(text, "palette", screen.palette ? "its own" : "none of its own (the VGA palette)");
+  const SauceText& sauce = screen.sauce;
+  for (const auto& [name, value] : {std::pair{"title", &sauce.title},
+                                    std::pair{"author", &sauce.author},
+                                    std::pair{"group", &sauce.group},
+                                    std::pair{"date", &sauce.date}}) {
+    if (!value->empty()) {
+      addLine(text, name, *value);
+    }
+  }
+  for (const std::string& comment : sauce.comments) {
+    addLine(text, "comment", comment);
+  }
+  const auto* holder = std::find_if(kTextScreens.begin(), kTextScreens.end(), [&](ScreenSize s) {
+    return screen.size.columns <= s.columns && screen.size.rows <= s.rows;
+  });
+  if (holder == kTextScreens.end()) {
+    addLine(text, "text screen", "none holds it (" + std::string(kTextScreenNames) + ")");
+    return text;
+  }
+  addLine(text, "text screen", sizeText(*holder));
+  const std::uint64_t cells = holder->cells();
+  addLine(text, "listing lines",
+          std::to_string(listingLineCount(cells)) + ", from " +
+              std::to_string(options.firstLineNumber) + " to " +
+              std::to_string(lastLineNumber(options.firstLineNumber, cells)));
+  addLine(text, "listing bytes", std::to_string(listingSize(options.firstLineNumber, cells)));
+  return text;
+}

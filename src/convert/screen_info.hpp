@@ -1,0 +1,12 @@
+// What `cellconv --info` tells of a file: one "name: value" line each for its format, its size
+// and how its width was known, iCE colours, font, palette, the SAUCE record's words, and, for a
+// picture that a text screen holds, the lines and bytes of its DATA listing.
+#pragma once
+
+#include <string>
+
+#include "convert/conversion_options.hpp"
+#include "convert/format.hpp"
+#include "formats/screen.hpp"
+
+std::string describeScreen(Format format, const Screen& screen, const ConversionOptions& options);

@@ -1,0 +1,177 @@
+// cellconv end to end with screens of every size: whole pictures through every format, the
+// text screens that values, listings and BSAVE hold, and what travels with the cells.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+#include "temporary_folder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void write(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string little(unsigned value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+// Cells that differ from one another, with every character but the five an ANSI reader takes
+// as controls, and every attribute.
+std::string cellBytes(unsigned columns, unsigned rows) {
+  std::string cells;
+  for (unsigned cell = 0; cell < columns * rows; ++cell) {
+    unsigned character = (cell * 7) % 256;
+    if (character == 9 || character == 10 || character == 13 || character == 26 ||
+        character == 27) {
+      character = 250;
+    }
+    cells += static_cast<char>(character);
+    cells += static_cast<char>((cell * 13 + cell / columns) % 256);
+  }
+  return cells;
+}
+
+// An XBin file: its header (no font height of its own: 16), then what `flags` says follows.
+std::string xbin(unsigned columns, unsigned rows, unsigned flags, const std::string& rest) {
+  return "XBIN\x1a" + little(columns) + little(rows) + "\x10" + static_cast<char>(flags) + rest;
+}
+
+using CellconvSizesTest = TemporaryFolderTest;
+
+TEST_F(CellconvSizesTest, RoundTripsEveryTextScreenThroughEveryFormat) {
+  const struct {
+    unsigned columns;
+    unsigned rows;
+  } sizes[] = {{40, 25}, {80, 25}, {80, 43}, {80, 50}};
+  for (const auto& size : sizes) {
+    const std::string picture = xbin(size.columns, size.rows, 0, cellBytes(size.columns, size.rows));
+    write(path("start.xb"), picture);
+    for (const char* name : {"screen.bas", "screen.csv", "screen.bin", "screen.ans", "screen.bsv",
+                             "screen.xb"}) {
+      const std::string where = std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+                                " through " + name;
+      const RunResult there = runCellconv("", {.args = {path("start.xb"), path(name)}});
+      EXPECT_EQ(there.err, "") << where;
+      const RunResult back = runCellconv("", {.args = {path(name), path("back.xb")}});
+      EXPECT_EQ(back.err, "") << where;
+      EXPECT_TRUE(contentOf(path("back.xb")) == picture) << where;
+    }
+  }
+}
+
+TEST_F(CellconvSizesTest, ConvertsATallPictureWholeOrSaysWhichScreenToTake) {
+  const std::string picture = xbin(80, 1000, 0, cellBytes(80, 1000));
+  write(path("tall.xb"), picture);
+  for (const char* name : {"tall.bin", "tall.ans"}) {
+    const RunResult there = runCellconv("", {.args = {path("tall.xb"), path(name)}});
+    EXPECT_EQ(there.err, "") << name;
+    const RunResult back = runCellconv("", {.args = {path(name), path("back.xb")}});
+    EXPECT_EQ(back.err, "") << name;
+    EXPECT_TRUE(contentOf(path("back.xb")) == picture) << name;
+  }
+  const RunResult listing = runCellconv("", {.args = {path("tall.xb"), path("TALL.BAS")}});
+  EXPECT_EQ(listing.err, "cellconv: " + path("tall.xb") +
+                             ": the picture is 80 x 1000 cells, larger than any text screen (40 x "
+                             "25, 80 x 25, 80 x 43 or 80 x 50); choose the screen with --size "
+                             "COLUMNSxROWS and the part to take with --at COLUMN,ROW\r\n");
+  EXPECT_EQ(listing.exitStatus, 1);
+  EXPECT_FALSE(fs::exists(path("TALL.BAS")));
+  // A window of it: rows 500 to 524, as the picture holds them.
+  const RunResult window = runCellconv(
+      "", {.args = {"--size", "80x25", "--at", "0,500", path("tall.xb"), path("part.bsv")}});
+  EXPECT_EQ(window.err, "");
+  const std::string page = contentOf(path("part.bsv"));
+  ASSERT_EQ(page.size(), 7U + 4000 + 1);
+  EXPECT_EQ(page.substr(0, 7), std::string("\xfd\x00\xb8\x00\x00", 5) + little(4000));
+  EXPECT_TRUE(page.substr(7, 4000) == picture.substr(11 + 2 * 80 * 500, 4000));
+}
+
+TEST_F(CellconvSizesTest, PutsASmallerPictureOnTheSmallestTextScreenThatHoldsIt) {
+  const struct {
+    unsigned columns;
+    unsigned rows;
+    unsigned screenColumns;
+    unsigned screenRows;
+  } cases[] = {{40, 25, 40, 25}, {41, 1, 80, 25}, {20, 26, 80, 43}, {80, 44, 80, 50}};
+  for (const auto& c : cases) {
+    write(path("small.xb"), xbin(c.columns, c.rows, 0, std::string(2 * c.columns * c.rows, 'x')));
+    const RunResult run = runCellconv("", {.args = {path("small.xb"), path("page.bsv")}});
+    EXPECT_EQ(run.err, "") << c.columns << " x " << c.rows;
+    const std::string page = contentOf(path("page.bsv"));
+    const unsigned bytes = 2 * c.screenColumns * c.screenRows;
+    ASSERT_EQ(page.size(), 7U + bytes + 1) << c.columns << " x " << c.rows;
+    // The picture's last cell, and the blank beyond it: a space, light grey on black.
+    const std::size_t last = 7 + 2 * ((c.rows - 1) * c.screenColumns + c.columns - 1);
+    EXPECT_EQ(page.substr(last, 2), "xx") << c.columns << " x " << c.rows;
+    EXPECT_EQ(page.substr(7 + bytes - 2, 2), c.rows == c.screenRows && c.columns == c.screenColumns
+                                                 ? "xx"
+                                                 : " \x07")
+        << c.columns << " x " << c.rows;
+  }
+}
+
+TEST_F(CellconvSizesTest, KeepsPaletteFontAndSauceWhereTheOutputHoldsThem) {
+  std::string palette;
+  for (int level = 0; level < 48; ++level) {
+    palette += static_cast<char>(63 - level);
+  }
+  const std::string font(256 * 16, '\x5a');
+  std::string record = "SAUCE00" + std::string(83, ' ') + std::string(38, '\0');
+  record.replace(7, 9, "A TITLE!!");
+  record.replace(42, 6, "AUTHOR");
+  record.replace(62, 5, "GROUP");
+  record.replace(82, 8, "19961231");
+  record[94] = 6;    // XBin
+  record[104] = 1;   // a comment line
+  const std::string comment = "COMNT" + std::string("a comment") + std::string(55, ' ');
+  const std::string picture =
+      xbin(80, 25, 1 | 2 | 8, palette + font + cellBytes(80, 25)) + "\x1a" + comment + record;
+  write(path("art.xb"), picture);
+
+  // An XBin keeps them all.
+  const RunResult same = runCellconv("", {.args = {path("art.xb"), path("copy.xb")}});
+  EXPECT_EQ(same.err, "");
+  const std::string copy = contentOf(path("copy.xb"));
+  EXPECT_TRUE(copy.substr(0, copy.size() - 128) == picture.substr(0, picture.size() - 128));
+  EXPECT_TRUE(copy.substr(copy.size() - 128, 90) == record.substr(0, 90));
+
+  // ANSI and BIN keep the SAUCE words, and say that the palette and font are left out.
+  for (const char* name : {"art.ans", "art.bin"}) {
+    const RunResult run = runCellconv("", {.args = {path("art.xb"), path(name)}});
+    EXPECT_EQ(run.exitStatus, 0) << name;
+    EXPECT_EQ(run.err, "cellconv: " + path(name) + ": the palette and font of the input left "
+                       "out: " + (name[4] == 'a' ? "ansi" : "bin") + " cannot hold them\r\n")
+        << name;
+    const std::string written = contentOf(path(name));
+    EXPECT_TRUE(written.substr(written.size() - 128 - 69, 69) == "COMNT" + comment.substr(5))
+        << name;
+    EXPECT_TRUE(written.substr(written.size() - 128 + 7, 83) == record.substr(7, 83)) << name;
+  }
+}
+
+TEST_F(CellconvSizesTest, ReadsABsaveImageOfAnySizeItIsTold) {
+  // A dump of all 16 KiB of the colour text memory: only --size says which screen it holds.
+  const std::string cells = cellBytes(80, 25);
+  const std::string dump = std::string("\xfd\x00\xb8\x00\x00", 5) + little(16384) + cells +
+                           std::string(16384 - cells.size(), '\0') + "\x1a";
+  write(path("dump.bsv"), dump);
+  const RunResult unsized = runCellconv("", {.args = {path("dump.bsv"), path("a.xb")}});
+  EXPECT_EQ(unsized.err, "cellconv: " + path("dump.bsv") +
+                             ": the BSAVE image holds 16384 bytes, not a text screen of 40 x 25, "
+                             "80 x 25, 80 x 43 or 80 x 50 cells (2000, 4000, 6880 or 8000 "
+                             "bytes); say its size with --size COLUMNSxROWS\r\n");
+  const RunResult sized =
+      runCellconv("", {.args = {"--size", "80x25", path("dump.bsv"), path("a.xb")}});
+  EXPECT_EQ(sized.err, "");
+  EXPECT_TRUE(contentOf(path("a.xb")) == xbin(80, 25, 0, cells));
+}
+
+}  // namespace
