@@ -7,7 +7,9 @@
 # sample's listing at most cellpack's on the sample; cpu time on 64 MiB at most 15x wc -l's;
 # peak memory on 64 MiB at most 1 MiB above the peak on the sample; cellconv's values to BIN on
 # the sample at most 2x cellpack's instructions; its import of a 64 MiB ANSI picture with --at at
-# most 15x the cpu time of wc -l, and its peak memory there at most 1 MiB above the sample's.
+# most 15x the cpu time of wc -l, and its peak memory there at most 1 MiB above the sample's;
+# its conversion of a whole 80 x 20,000 ANSI picture to XBin at most 4 bytes a cell of peak
+# memory above the sample's (its time is shown beside wc -l's, with no budget).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -94,3 +96,40 @@ PY
 small_ansi=$(peak_kib "$work/sample.ans" "$cellconv" - --from ansi --to bin /dev/null)
 big_ansi=$(peak_kib "$ansi" "$cellconv" - --from ansi --at 40,100000 --to bin /dev/null)
 echo "peak memory: sample ${small_ansi} KiB  64 MiB ${big_ansi} KiB  growth $((big_ansi - small_ansi)) KiB (budget 1024)"
+
+# A tall 80-column picture converted whole: 20,000 rows of colours, bold, cursor moves forward
+# and back, saved and restored positions and a row placed now and then by its number, none of
+# them reaching the 80th column (which would wrap).
+tall=$work/tall.ans
+python3 - "$tall" <<'PY'
+import sys
+rows = []
+for n in range(20000):
+    row = f"\x1b[{n + 1};1H" if n % 50 == 0 else ""
+    for k in range(9):
+        bold = ";1" if (n + k) % 3 == 0 else ""
+        row += f"\x1b[{30 + (n + k) % 8};{40 + (n * 3 + k) % 8}{bold}m" + chr(176 + (n + k) % 48) * 6
+        row += "\x1b[2C" if k % 2 else "\x1b[s\x1b[3C\x1b[u\x1b[1C"
+    rows.append(row + "\x1b[4D\x1b[0m##\r\n")
+with open(sys.argv[1], "wb") as out:
+    out.write("".join(rows).encode("latin-1"))
+PY
+tall_cells=$((80 * 20000))
+# The whole picture, or the figures below measure a failure.
+"$cellconv" "$tall" "$work/tall.xb"
+[[ $(head -c 9 "$work/tall.xb" | od -An -tu2 -j5 | tr -s ' ') == " 80 20000" ]] ||
+  { echo "the tall picture did not convert to an XBin of 80 x 20000" >&2; exit 1; }
+hyperfine --warmup 2 --runs 10 -i --export-json "$work/tall.json" \
+  "wc -l < $tall" "$cellconv $tall --to xbin /dev/null" >/dev/null 2>&1
+python3 - "$work/tall.json" "$(stat -c %s "$tall")" <<'PY'
+import json, sys
+wc, cellconv = json.load(open(sys.argv[1]))["results"]
+cpu = lambda r: r["user"] + r["system"]
+print(f"80 x 20000 ANSI ({int(sys.argv[2]) / 2**20:.1f} MiB) whole to XBin: wc -l {cpu(wc) * 1e3:.1f} ms  "
+      f"cellconv {cpu(cellconv) * 1e3:.1f} ms  ratio {cpu(cellconv) / cpu(wc):.1f}")
+PY
+small_whole=$(peak_kib /dev/null "$cellconv" "$work/sample.ans" --to xbin /dev/null)
+tall_whole=$(peak_kib /dev/null "$cellconv" "$tall" --to xbin /dev/null)
+awk -v s="$small_whole" -v t="$tall_whole" -v c="$tall_cells" 'BEGIN {
+  printf "peak memory: sample %d KiB  80 x 20000 %d KiB  %.2f bytes a cell beyond the sample (budget 4)\n",
+    s, t, (t - s) * 1024 / c }'

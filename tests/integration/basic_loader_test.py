@@ -11,8 +11,17 @@ must read the same cells. And the BSAVE form: cellconv writes the values as a BS
 examples/bload.bas BLOADs into video memory, where the same cells must be; and a text page that
 the interpreter itself BSAVEd reads back in cellconv as the bytes the program put there.
 
+The same for an 80 x 25 screen of made-up cells (every character byte, every attribute byte):
+cellconv makes its listing of a BIN file, which examples/loader80.bas shows in WIDTH 80 and
+examples/readscreen80.bas reads, and cellconv reads the program the interpreter saved; its BSAVE
+image, which examples/bload80.bas BLOADs; and the 80-column page the interpreter BSAVEs, which
+cellconv reads as 80 x 25. The interpreter without a display keeps 25 rows, so the pages of
+80 x 43 and 80 x 50 screens are checked byte for byte against BSAVE's layout instead, as is the
+80 x 25 one; those checks need no interpreter and run first.
+
 usage: basic_loader_test.py CELLPACK CELLUNPACK CELLCONV SOURCE_DIR
-Exit status 77 (skipped) when pcbasic is missing, unless CELLPACK_REQUIRE_BASIC=1.
+Exit status 77 (skipped) when pcbasic is missing, unless CELLPACK_REQUIRE_BASIC=1 or a check
+that needs no interpreter failed.
 """
 import os
 import random
@@ -55,6 +64,74 @@ def wide_range_input():
     fields = [f" {value}" if i % 7 == 0 else str(value) for i, value in enumerate(values)]
     lines = [",".join(fields[i:i + 40]) for i in range(0, 3000, 40)]
     return (",\n".join(lines) + "\n").encode()
+
+
+def made_up_cells(count, seed):
+    """(character, attribute) of `count` cells: every character byte and every attribute byte
+    (with 256 cells or more), the rest of the attributes at random, all in a shuffled order."""
+    rng = random.Random(seed)
+    characters = [cell % 256 for cell in range(count)]
+    attributes = list(range(256)) + [rng.randrange(256) for _ in range(count - 256)]
+    rng.shuffle(characters)
+    rng.shuffle(attributes)
+    return list(zip(characters, attributes))
+
+
+def cell_bytes(cells):
+    """Cells as video memory and BIN hold them: the character byte, then the attribute byte."""
+    return bytes(byte for cell in cells for byte in cell)
+
+
+def bsave_page(cells):
+    """The text page of `cells` as BASIC's BSAVE writes it: FD, segment B800, offset 0 and the
+    length, each two bytes little-endian; the bytes; a final Ctrl-Z."""
+    page = cell_bytes(cells)
+    return b"\xfd\x00\xb8\x00\x00" + len(page).to_bytes(2, "little") + page + b"\x1a"
+
+
+def cellconv_output(cellconv, arguments, data=None):
+    """What cellconv writes on standard output for `arguments` (with `data` on standard input),
+    or None and what went wrong."""
+    run = subprocess.run([cellconv, *arguments], input=data, capture_output=True, check=False)
+    if run.returncode != 0:
+        return None, f"cellconv {' '.join(arguments)} failed: {run.returncode} {run.stderr!r}"
+    return run.stdout, None
+
+
+def bin_screen(data):
+    """The width and the cells of a BIN file that ends with a SAUCE record (and no comments):
+    the cells, Ctrl-Z, and the 128-byte record, whose FileType is half the width."""
+    record = data[-128:]
+    if record[:7] != b"SAUCE00" or record[94] != 5 or data[-129] != 0x1A:
+        return None, None
+    cells = data[:-129]
+    return 2 * record[95], list(zip(cells[0::2], cells[1::2]))
+
+
+def first_difference(got, expected):
+    """Where two lists of cells part, for a message."""
+    wrong = [i for i in range(min(len(got), len(expected))) if got[i] != expected[i]]
+    return (f"{len(got)} cells where {len(expected)} were expected, {len(wrong)} differ; first: "
+            + ", ".join(f"cell {i} {got[i]} != {expected[i]}" for i in wrong[:3]))
+
+
+def check_80_column_pages(cellconv, workdir):
+    """cellconv's BSAVE images of 80-column pictures, each on the smallest text screen that holds
+    it (a shorter picture's rows below it blank: a space, light grey on black), compared byte
+    for byte with BSAVE's layout. Returns (name, error) pairs."""
+    results = []
+    for rows, screen_rows in ((25, 25), (40, 43), (50, 50)):
+        picture = made_up_cells(80 * rows, rows)
+        write(workdir, "PICTURE.BIN", cell_bytes(picture))
+        image, error = cellconv_output(
+            cellconv, ["--columns", "80", os.path.join(workdir, "PICTURE.BIN"), "--to", "bsave", "-"])
+        expected = bsave_page(picture + [(0x20, 0x07)] * (80 * (screen_rows - rows)))
+        if error is None and image != expected:
+            error = (f"{len(image)} bytes, header {image[:7].hex(' ')}, where {len(expected)} "
+                     f"bytes with the header {expected[:7].hex(' ')} were expected, "
+                     f"{'the same' if image[7:] == expected[7:] else 'other'} cells and end")
+        results.append((f"an 80 x {rows} picture as the BSAVE page of 80 x {screen_rows}", error))
+    return results
 
 
 def pack(cellpack, data):
@@ -107,60 +184,76 @@ def run_through_basic(listing, loader, workdir):
     return screen_cells(workdir), program, None
 
 
-# A program with DATA lines of its own before the listing's: the screen must still be read.
-OWN_PROGRAM = b"""10 DATA 7,8,9
+def own_program(cells):
+    """A program with DATA lines of its own before the listing's, which READs a screen of
+    `cells` cells through GOSUB 1000 and writes them to CELLS.TXT."""
+    return f"""10 DATA 7,8,9
 20 GOSUB 1000
 30 RESTORE: READ X, Y, Z
 40 OPEN "O", #1, "CELLS.TXT"
-50 FOR I = 0 TO 999: PRINT #1, C%(I); A%(I): NEXT I
+50 FOR I = 0 TO {cells - 1}: PRINT #1, C%(I); A%(I): NEXT I
 60 CLOSE #1
 70 END
-""".replace(b"\n", b"\r\n")
+""".replace("\n", "\r\n").encode()
 
 
-def run_own_loader(listing, reader, workdir):
-    """The cells that examples/readscreen.bas reads, merged into a program with DATA of its own."""
+def run_own_loader(listing, reader, cells, workdir):
+    """The cells that a reader such as examples/readscreen.bas reads, merged into a program with
+    DATA of its own."""
     write(workdir, "SCREEN.BAS", listing)
-    write(workdir, "OWN.BAS", OWN_PROGRAM)
+    write(workdir, "OWN.BAS", own_program(cells))
     shutil.copy(reader, os.path.join(workdir, "READSCR.BAS"))
     error = run_basic(workdir, 'LOAD "OWN.BAS":MERGE "READSCR.BAS":MERGE "SCREEN.BAS":RUN',
                       ("CELLS.TXT",))
     return (None, error) if error else (screen_cells(workdir), None)
 
 
-def run_bload(cellconv, data, bload, workdir):
-    """The cells that examples/bload.bas finds on the screen after BLOADing cellconv's file."""
-    converted = subprocess.run([cellconv, "--from", "values", "-", os.path.join(workdir, "SCREEN.BSV")],
-                               input=data, capture_output=True, check=False)
-    if converted.returncode != 0:
-        return None, f"cellconv failed: {converted.returncode} {converted.stderr!r}"
+def run_bload(image, bload, workdir):
+    """The cells that a program such as examples/bload.bas finds on the screen after BLOADing
+    `image` as SCREEN.BSV."""
+    write(workdir, "SCREEN.BSV", image)
     shutil.copy(bload, os.path.join(workdir, "BLOAD.BAS"))
     error = run_basic(workdir, 'RUN "BLOAD.BAS"', ("CELLS.TXT",), keys=" ")
     return (None, error) if error else (screen_cells(workdir), None)
 
 
-# Fills the 40-column text page with bytes of a known pattern and BSAVEs it.
-BSAVING_PROGRAM = b"""10 SCREEN 0: WIDTH 40: DEF SEG = &HB800
-20 FOR I = 0 TO 1999: POKE I, (I * 7 + 3) AND 255: NEXT I
-30 BSAVE "SAVED.BSV", 0, 2000
-40 DEF SEG: END
+# Fills a 40-column text page and then an 80-column one with bytes of a known pattern, and
+# BSAVEs each. (AND takes integers, below 32768.)
+BSAVING_PROGRAM = b"""10 DEF SEG = &HB800
+20 SCREEN 0: WIDTH 40
+30 FOR I = 0 TO 1999: POKE I, (I * 7 + 3) AND 255: NEXT I
+40 BSAVE "SAVED40.BSV", 0, 2000
+50 WIDTH 80
+60 FOR I = 0 TO 3999: POKE I, (I * 5 + 3) AND 255: NEXT I
+70 BSAVE "SAVED80.BSV", 0, 4000
+80 DEF SEG: END
 """.replace(b"\n", b"\r\n")
 
 
-def read_basic_bsave(cellconv, workdir):
-    """None when cellconv reads the page BASIC saved as the bytes it POKEd, else the error."""
+def read_basic_bsaves(cellconv, workdir):
+    """(name, error) of each page the interpreter BSAVEd: cellconv must read the 40-column one
+    as the values of the bytes POKEd there, and the 80-column one as a BIN 80 columns wide of
+    those bytes."""
     write(workdir, "SAVE.BAS", BSAVING_PROGRAM)
-    error = run_basic(workdir, 'RUN "SAVE.BAS"', ("SAVED.BSV",))
+    names = ("a 40-column page BSAVEd by BASIC", "an 80-column page BSAVEd by BASIC")
+    error = run_basic(workdir, 'RUN "SAVE.BAS"', ("SAVED40.BSV", "SAVED80.BSV"))
     if error:
-        return error
-    saved = os.path.join(workdir, "SAVED.BSV")
-    values = subprocess.run([cellconv, "--to", "values", saved, "-"], capture_output=True, check=False)
-    if values.returncode != 0:
-        return f"cellconv failed: {values.returncode} {values.stderr!r}"
-    read = [int(v) for v in values.stdout.replace(b"\r\n", b"").split(b",")]
-    pattern = [(i * 7 + 3) & 0xFF for i in range(2000)]
-    expected = pattern[0::2] + [a >> 4 for a in pattern[1::2]] + [a & 15 for a in pattern[1::2]]
-    return None if read == expected else "the values differ from the bytes BASIC saved"
+        return [(name, error) for name in names]
+    values, forty = cellconv_output(cellconv, ["--to", "values", os.path.join(workdir, "SAVED40.BSV"), "-"])
+    if forty is None:
+        read = [int(v) for v in values.replace(b"\r\n", b"").split(b",")]
+        pattern = [(i * 7 + 3) & 0xFF for i in range(2000)]
+        expected = pattern[0::2] + [a >> 4 for a in pattern[1::2]] + [a & 15 for a in pattern[1::2]]
+        forty = None if read == expected else "the values differ from the bytes BASIC saved"
+    data, eighty = cellconv_output(cellconv, ["--to", "bin", os.path.join(workdir, "SAVED80.BSV"), "-"])
+    if eighty is None:
+        width, cells = bin_screen(data)
+        pattern = [(i * 5 + 3) & 0xFF for i in range(4000)]
+        if width != 80:
+            eighty = f"cellconv's BIN of it says a width of {width}, not 80"
+        elif cells != list(zip(pattern[0::2], pattern[1::2])):
+            eighty = first_difference(cells, list(zip(pattern[0::2], pattern[1::2])))
+    return list(zip(names, (forty, eighty)))
 
 
 def repack(cellpack, cellunpack, program):
@@ -171,48 +264,95 @@ def repack(cellpack, cellunpack, program):
     return pack(cellpack, values.stdout)
 
 
+def check_40_columns(cellpack, cellunpack, cellconv, examples, workdir):
+    """(name, error) of each input's screen through cellpack, the 40-column examples and back."""
+    with open(os.path.join(examples, "screen.csv"), "rb") as sample:
+        inputs = {"examples/screen.csv": sample.read(), "wide-range values": wide_range_input()}
+    results = []
+    for name, data in inputs.items():
+        listing, error = pack(cellpack, data)
+        if error is None:
+            got, program, error = run_through_basic(listing, os.path.join(examples, "loader.bas"), workdir)
+        expected = expected_cells(data)
+        if error is None and got != expected:
+            error = first_difference(got, expected)
+        if error is None:
+            again, error = repack(cellpack, cellunpack, program)
+            if error is None and again != listing:
+                error = "the saved program, unpacked and packed again, gives another listing"
+        if error is None:
+            own, error = run_own_loader(listing, os.path.join(examples, "readscreen.bas"), 1000, workdir)
+            if error is None and own != expected:
+                error = "examples/readscreen.bas, in a program with DATA of its own, reads other cells"
+        if error is None:
+            image, error = cellconv_output(cellconv, ["--from", "values", "--to", "bsave", "-", "-"], data)
+        if error is None:
+            loaded, error = run_bload(image, os.path.join(examples, "bload.bas"), workdir)
+            if error is None and loaded != expected:
+                error = "examples/bload.bas finds other cells on the screen after BLOAD"
+        results.append((name, error))
+    return results
+
+
+def check_80_columns(cellconv, examples, workdir):
+    """(name, error) of an 80 x 25 screen of made-up cells through cellconv and the 80-column
+    examples: its listing shown by loader80.bas, read by readscreen80.bas, and read back by
+    cellconv from the program as the interpreter saved it; its BSAVE image BLOADed by
+    bload80.bas."""
+    cells = made_up_cells(2000, 8025)
+    write(workdir, "SCREEN80.BIN", cell_bytes(cells))
+    picture = ["--columns", "80", os.path.join(workdir, "SCREEN80.BIN")]
+    results = []
+
+    listing, error = cellconv_output(cellconv, [*picture, "--to", "listing", "-"])
+    if error is None:
+        got, _, error = run_through_basic(listing, os.path.join(examples, "loader80.bas"), workdir)
+        if error is None and got != cells:
+            error = first_difference(got, cells)
+    if error is None:
+        data, error = cellconv_output(cellconv, [os.path.join(workdir, "MERGED.BAS"), "--to", "bin", "-"])
+        if error is None and bin_screen(data) != (80, cells):
+            error = "cellconv reads the program the interpreter saved as another screen"
+    results.append(("an 80 x 25 listing shown by examples/loader80.bas and saved", error))
+
+    error = "no listing" if listing is None else None
+    if error is None:
+        own, error = run_own_loader(listing, os.path.join(examples, "readscreen80.bas"), 2000, workdir)
+        if error is None and own != cells:
+            error = first_difference(own, cells)
+    results.append(("the 80 x 25 listing read by examples/readscreen80.bas", error))
+
+    image, error = cellconv_output(cellconv, [*picture, "--to", "bsave", "-"])
+    if error is None:
+        loaded, error = run_bload(image, os.path.join(examples, "bload80.bas"), workdir)
+        if error is None and loaded != cells:
+            error = first_difference(loaded, cells)
+    results.append(("an 80 x 25 BSAVE image BLOADed by examples/bload80.bas", error))
+    return results
+
+
+def report(results):
+    """Prints each result; the number of failures."""
+    for name, error in results:
+        print(f"{'ok' if error is None else 'FAIL'}: {name}" + (f": {error}" if error else ""))
+    return sum(error is not None for _, error in results)
+
+
 def main():
     cellpack, cellunpack, cellconv, source_dir = sys.argv[1:5]
-    if shutil.which("pcbasic") is None:
-        if os.environ.get("CELLPACK_REQUIRE_BASIC") == "1":
-            print("FAIL: pcbasic is missing and CELLPACK_REQUIRE_BASIC=1 (apt-get install python3-pcbasic)")
-            return 1
-        print("SKIP: pcbasic is not installed (apt-get install python3-pcbasic)")
-        return SKIPPED
-    loader = os.path.join(source_dir, "examples", "loader.bas")
-    reader = os.path.join(source_dir, "examples", "readscreen.bas")
-    bload = os.path.join(source_dir, "examples", "bload.bas")
-    with open(os.path.join(source_dir, "examples", "screen.csv"), "rb") as sample:
-        inputs = {"examples/screen.csv": sample.read(), "wide-range values": wide_range_input()}
-    failures = 0
+    examples = os.path.join(source_dir, "examples")
     with tempfile.TemporaryDirectory() as workdir:
+        failures = report(check_80_column_pages(cellconv, workdir))
+        if shutil.which("pcbasic") is None:
+            if os.environ.get("CELLPACK_REQUIRE_BASIC") == "1":
+                print("FAIL: pcbasic is missing and CELLPACK_REQUIRE_BASIC=1 (apt-get install python3-pcbasic)")
+                return 1
+            print("SKIP: pcbasic is not installed (apt-get install python3-pcbasic)")
+            return 1 if failures else SKIPPED
         os.environ["HOME"] = workdir  # pcbasic keeps its session state under HOME
-        for name, data in inputs.items():
-            listing, error = pack(cellpack, data)
-            if error is None:
-                got, program, error = run_through_basic(listing, loader, workdir)
-            expected = expected_cells(data)
-            if error is None and got != expected:
-                wrong = [i for i in range(min(len(got), 1000)) if got[i] != expected[i]]
-                error = (f"{len(got)} cells read back, {len(wrong)} differ; first: "
-                         + ", ".join(f"cell {i} {got[i]} != {expected[i]}" for i in wrong[:3]))
-            if error is None:
-                again, error = repack(cellpack, cellunpack, program)
-                if error is None and again != listing:
-                    error = "the saved program, unpacked and packed again, gives another listing"
-            if error is None:
-                own, error = run_own_loader(listing, reader, workdir)
-                if error is None and own != expected:
-                    error = "examples/readscreen.bas, in a program with DATA of its own, reads other cells"
-            if error is None:
-                loaded, error = run_bload(cellconv, data, bload, workdir)
-                if error is None and loaded != expected:
-                    error = "examples/bload.bas finds other cells on the screen after BLOAD"
-            print(f"{'ok' if error is None else 'FAIL'}: {name}" + (f": {error}" if error else ""))
-            failures += error is not None
-        error = read_basic_bsave(cellconv, workdir)
-        print(f"{'ok' if error is None else 'FAIL'}: a page BSAVEd by BASIC" + (f": {error}" if error else ""))
-        failures += error is not None
+        failures += report(check_40_columns(cellpack, cellunpack, cellconv, examples, workdir))
+        failures += report(check_80_columns(cellconv, examples, workdir))
+        failures += report(read_basic_bsaves(cellconv, workdir))
     return 1 if failures else 0
 
 

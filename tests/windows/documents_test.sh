@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The documents of the Windows zip hold up when read there: every picture and link in its
-# README and manuals points at a file the zip holds, every diagnostic in the manuals has its
-# description, and the README shows Windows commands before any build command.
+# README and manuals points at a file the zip holds, and so does every example the README names;
+# every diagnostic in the manuals has its description, and the README shows Windows commands
+# before any build command.
 # usage: documents_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -20,6 +21,10 @@ for document in README.md *.html; do
   for target in $targets; do
     [[ -e ${target//\\//} ]] || fail "$document points at $target, which the zip does not hold"
   done
+done
+# Every example the README names, as a Windows path.
+for example in $(grep -oE 'examples\\[A-Za-z0-9_.]+' README.md | sort -u); do
+  [[ -f ${example//\\//} ]] || fail "README.md names $example, which the zip does not hold"
 done
 for page in *.html; do
   grep -q 'SEE ALSO' "$page" || continue
