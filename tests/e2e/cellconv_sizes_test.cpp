@@ -174,4 +174,69 @@ TEST_F(CellconvSizesTest, ReadsABsaveImageOfAnySizeItIsTold) {
   EXPECT_TRUE(contentOf(path("a.xb")) == xbin(80, 25, 0, cells));
 }
 
+TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
+  std::string record = "SAUCE00" + std::string(83, ' ') + std::string(38, '\0');
+  record.replace(7, 5, "Title");
+  record.replace(42, 3, "Ann");
+  record.replace(82, 8, "19961231");
+  record[94] = 1;  // Character
+  record[95] = 1;  // ANSi
+  record[105] = 1;  // iCE colours
+  write(path("sauced.ans"), "x\x1b[29By\x1a" + record);  // 80 columns, a guess; 30 rows
+  write(path("tall.xb"), xbin(80, 100, 2, std::string(256 * 16, '\x18') + cellBytes(80, 100)));
+  const struct {
+    std::vector<std::string> args;
+    std::string told;
+  } cases[] = {
+      {{"--info", path("sauced.ans")},
+       "format: ansi\r\n"
+       "size: 80 x 30 cells\r\n"
+       "width: a guess: the file does not give it (--columns says it)\r\n"
+       "ice colours: yes: bit 7 is a bright background\r\n"
+       "font: none of its own (the VGA font)\r\n"
+       "palette: none of its own (the VGA palette)\r\n"
+       "title: Title\r\n"
+       "author: Ann\r\n"
+       "date: 19961231\r\n"
+       "text screen: 80 x 43\r\n"
+       // 3440 bytes a plane: 430 DATA lines of 36 bytes each, and the two remarks of 15 and 14.
+       "listing lines: 862, from 30000 to 38610\r\n"
+       "listing bytes: 30989\r\n"},
+      {{"--info", "--line", "1000", "--columns", "40", path("sauced.ans")},
+       "format: ansi\r\n"
+       "size: 40 x 30 cells\r\n"
+       "width: as --columns gives it\r\n"
+       "ice colours: yes: bit 7 is a bright background\r\n"
+       "font: none of its own (the VGA font)\r\n"
+       "palette: none of its own (the VGA palette)\r\n"
+       "title: Title\r\n"
+       "author: Ann\r\n"
+       "date: 19961231\r\n"
+       "text screen: 80 x 43\r\n"
+       // Every line number has four digits: each of the 862 lines a byte shorter.
+       "listing lines: 862, from 1000 to 9610\r\n"
+       "listing bytes: 30127\r\n"},
+      {{"--info", path("tall.xb")},
+       "format: xbin\r\n"
+       "size: 80 x 100 cells\r\n"
+       "width: as the file gives it\r\n"
+       "ice colours: no: bit 7 blinks\r\n"
+       "font: its own, 256 characters 8 x 16 pixels\r\n"
+       "palette: none of its own (the VGA palette)\r\n"
+       "text screen: none holds it (40 x 25, 80 x 25, 80 x 43 or 80 x 50)\r\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = runCellconv("", {.args = c.args});
+    EXPECT_EQ(run.err, "") << c.args.back();
+    EXPECT_EQ(run.exitStatus, 0) << c.args.back();
+    EXPECT_EQ(run.out, c.told) << c.args.back();
+  }
+  const RunResult missing = runCellconv("", {.args = {"--info", path("missing.xb")}});
+  EXPECT_EQ(missing.err, "cellconv: " + path("missing.xb") + ": No such file or directory\r\n");
+  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_EQ(missing.out, "");
+  const RunResult withOutput = runCellconv("", {.args = {"--info", path("tall.xb"), "x.bin"}});
+  EXPECT_EQ(withOutput.exitStatus, 2);
+}
+
 }  // namespace
