@@ -228,7 +228,8 @@ class ModelAnsi {
         foreground_ = kColour[own[1] % 8] + (own[1] >= 8 ? 8U : 0U);
         exact_ = true;
       } else {
-        background_ = kColour[own[1] % 8] + (own[1] >= 8 && ice_ ? 8U : 0U);
+        // A standard colour as a background: the nearest the background can show.
+        setColour(false, vgaColour(kColour[own[1] % 8] + (own[1] >= 8 ? 8U : 0U)));
       }
     } else if (own[0] == 2 && own.size() >= 4 && own[1] <= 255 && own[2] <= 255 && own[3] <= 255) {
       setColour(foreground,
@@ -319,7 +320,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   model.extendTo(width, 0);
   ModelAnsi(model, width, model.ice || options.iceColors).read(text);
   std::optional<Screen> expected;
-  if (!bytes.empty()) {  // an empty file is refused
+  // A file that is empty, or holds nothing before its Ctrl-Z or SAUCE record, is refused.
+  if (!text.empty()) {
     expected = model.finish(options);
   }
 

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   width = options.columns.value_or(width);
   std::optional<Screen> expected;
-  if (!bytes.empty() && width != 0 && end % 2 == 0) {
+  // Refused: a file of no cells at all, and one whose bytes are no whole number of cells.
+  if (end != 0 && width != 0 && end % 2 == 0) {
     model.extendTo(width, (end / 2 + width - 1) / width);
     for (std::size_t cell = 0; cell < end / 2; ++cell) {
       model.put(cell % width, cell / width, static_cast<std::uint8_t>(bytes[2 * cell]),
