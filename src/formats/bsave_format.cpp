@@ -17,12 +17,9 @@ constexpr std::uint32_t kMonochromeTextSegment = 0xB000;
 
 // The text screen whose video memory is `bytes` long, if any.
 const ScreenSize* textScreenOfBytes(std::uint64_t bytes) {
-  for (const ScreenSize& text : kTextScreens) {
-    if (2 * text.cells() == bytes) {
-      return &text;
-    }
-  }
-  return nullptr;
+  const auto* text = std::find_if(kTextScreens.begin(), kTextScreens.end(),
+                                  [bytes](ScreenSize size) { return 2 * size.cells() == bytes; });
+  return text != kTextScreens.end() ? text : nullptr;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // palette, a font, and the SAUCE record's words about the picture.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,12 +29,7 @@ inline constexpr std::array<ScreenSize, 4> kTextScreens{{{40, 25}, {80, 25}, {80
 inline constexpr const char* kTextScreenNames = "40 x 25, 80 x 25, 80 x 43 or 80 x 50";
 
 inline bool isTextScreen(ScreenSize size) {
-  for (const ScreenSize& text : kTextScreens) {
-    if (text == size) {
-      return true;
-    }
-  }
-  return false;
+  return std::find(kTextScreens.begin(), kTextScreens.end(), size) != kTextScreens.end();
 }
 
 // The largest picture read whole: 80 columns by 50,000 rows, beyond the longest art.
