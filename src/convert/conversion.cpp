@@ -44,6 +44,7 @@ bool readText(Format format, const InputFile& input, const ConversionOptions& op
   return read;
 }
 
+// The formats that hold exactly the PC's text screens, and no picture of another size.
 bool holdsOnlyTextScreens(Format format) {
   return format == Format::kValues || format == Format::kListing || format == Format::kBsave;
 }
