@@ -14,6 +14,8 @@ Equal pixels mean equal cells:
   columns: without --ice, bit 7 blinks and the still picture shows the background of bits
   4-6, so ansilove gets the cells with bit 7 cleared (its BIN loader shows background 8 as dark
   grey when iCE colours are off). Each PNG's size is checked too;
+- cellconv's ANSI of an 80 x 50 screen, rendered as its SAUCE record says (its font name, IBM
+  VGA50, is the 8 x 8 font), and the BIN of the same cells with -f 80x50;
 - XBin pictures with a palette and a font of their own (generated here: no colour the VGA's,
   every glyph a pattern of its own), and cellconv's XBin and PNG of them.
 The ANSI fixtures keep to what ansilove draws as the DOS console does: they have no TAB
@@ -238,6 +240,17 @@ def main():
                   render(path(name + "-still.bin"), path(name + "-ansilove.png"), "-c", str(columns),
                          *font),
                   2 if columns == 40 else 1, (9, 8 if font else 16), size)
+
+        # Characters from 32, which an ANSI file holds as they are.
+        printable = bytes(byte if at % 2 else 32 + byte % 224
+                          for at, byte in enumerate(every_cell(80 * 50)))
+        with open(path("printable.bin"), "wb") as picture:
+            picture.write(printable)
+        run(cellconv, "--columns", "80", path("printable.bin"), path("printable.ans"))
+        check("cellconv's ANSI of 80 x 50 cells, as its SAUCE says, and their BIN with -f 80x50",
+              render(path("printable.ans"), path("printable-a.png"), "-S"),
+              render(path("printable.bin"), path("printable-b.png"), "-c", "80", "-f", "80x50"),
+              cell=(9, 8))
 
         for number, (look, palette, font, ice, compress) in enumerate(OWN_LOOKS):
             cells = own_look_cells()
