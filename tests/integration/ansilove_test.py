@@ -115,7 +115,7 @@ def own_font(characters, height):
 
 def own_look_cells():
     """80 x 25: 16 rows of every cell, then rows of runs for each kind of XBin compression (the
-    same cell, the same character, the same attribute, none) and a row of one cell."""
+    same cell, the same character, the same attribute, none) and a row of one cell 80 times."""
     cells = list(zip(every_cell(1280)[0::2], every_cell(1280)[1::2]))
     for k in range(8):
         cells += [(0xB0 + k, 0x1F + 0x10 * k)] * 20
@@ -133,9 +133,9 @@ def compressed(cells, width):
     for start in range(0, len(cells), width):
         row, at = cells[start:start + width], 0
 
-        def run_of(same, at):
+        def run_of(same, first):
             count = 1
-            while at + count < len(row) and count < 64 and same(row[at], row[at + count]):
+            while first + count < len(row) and count < 64 and same(row[first], row[first + count]):
                 count += 1
             return count
 
