@@ -6,15 +6,28 @@ Equal pixels mean equal cells:
 - the ANSI that cellconv writes of the sample, rendered as its SAUCE record says, and the BIN
   of the same screen;
 - cellconv's own PNG of the sample and ansilove's rendering of its BIN, doubled across;
-- cellconv's PNG of a BIN holding every character on every attribute, with --ice and without:
-  without, bit 7 blinks and the still picture shows the background of bits 4-6, so ansilove
-  gets the cells with bit 7 cleared (its BIN loader shows background 8 as dark grey when iCE
-  colours are off).
-The fixture keeps to what ansilove draws as the DOS console does: it has no TAB (ansilove
-moves 8 columns on), no SGR 22, 25, 38, 48 or 90-107 (ansilove ignores 90-107 and reads the
-numbers after 38 and 48 as codes of their own), no ESC[m without a 0 (ansilove resets only on
-ESC[0m), no blink with reverse (with iCE colours ansilove moves the bright background in
-front), and never repeats SGR 1 while bold is on.
+- a picture taller than a screen, fixtures/tall.ans (80 x 60, SAUCE giving 80 columns and
+  words to carry), rendered as ANSI, and cellconv's BIN, XBin and ANSI of it;
+- cellconv's PNG of BINs holding every character on every attribute, 40 x 25 (doubled
+  across), 80 x 25, 80 x 43 and 80 x 50 (in the 8 x 8 font, ansilove's -f 80x50), 80 x 60 and
+  132 x 30, with --ice and without, and ansilove's rendering of the same cells with 9-pixel
+  columns: without --ice, bit 7 blinks and the still picture shows the background of bits
+  4-6, so ansilove gets the cells with bit 7 cleared (its BIN loader shows background 8 as dark
+  grey when iCE colours are off). Each PNG's size is checked too;
+- cellconv's ANSI of an 80 x 50 screen, rendered as its SAUCE record says (its font name, IBM
+  VGA50, is the 8 x 8 font), and the BIN of the same cells with -f 80x50;
+- XBin pictures with a palette and a font of their own (generated here: no colour the VGA's,
+  every glyph a pattern of its own), and cellconv's XBin and PNG of them.
+The ANSI fixtures keep to what ansilove draws as the DOS console does: they have no TAB
+(ansilove moves 8 columns on), no SGR 22, 25, 38, 48 or 90-107 (ansilove ignores 90-107 and
+reads the numbers after 38 and 48 as codes of their own), no ESC[m without a 0 (ansilove
+resets only on ESC[0m), no blink with reverse (with iCE colours ansilove moves the bright
+background in front), never repeat SGR 1 while bold is on, and never write a character after a
+cursor move right that stops at the last column (ansilove lets the cursor stand past it, so the
+character goes to the next row).
+ansilove's XBin loader draws 8-pixel columns whatever -b says, and bit 7 as a bright background
+whatever the non-blink flag says; its -S takes no width from a BIN file's SAUCE record, so BIN
+files get -c.
 Also, examples/screen.ans reads back as examples/screen.csv.
 
 usage: ansilove_test.py CELLCONV SOURCE_DIR
@@ -22,6 +35,7 @@ Exit status 77 (skipped) when ansilove is missing, unless CELLPACK_REQUIRE_ANSIL
 """
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -29,6 +43,28 @@ import tempfile
 from png_pixels import read_pixels
 
 SKIPPED = 77
+
+# cellconv's PNG of a BIN of every cell: columns, rows, --ice, ansilove's font, and the size
+# of the picture (9 pixels a column, doubled for 40; 16 pixels a row, 8 for 43 and 50 rows).
+PNG_SCREENS = (
+    (40, 25, False, (), (720, 400)),
+    (40, 25, True, (), (720, 400)),
+    (80, 25, False, (), (720, 400)),
+    (80, 43, True, ("-f", "80x50"), (720, 344)),
+    (80, 50, False, ("-f", "80x50"), (720, 400)),
+    (80, 60, True, (), (720, 960)),
+    (132, 30, False, (), (1188, 480)),
+)
+
+# XBin pictures of 80 x 25 with a look of their own: what they hold, a palette, a font
+# (characters, height), iCE colours, compressed cells.
+OWN_LOOKS = (
+    ("a palette and a font, compressed, iCE colours", True, (256, 16), True, True),
+    ("a palette and a font, blinking", True, (256, 16), False, False),
+    ("a palette alone", True, None, True, False),
+    ("a font of 8 rows alone", False, (256, 8), True, False),
+    ("a font of 512 characters, compressed", False, (512, 16), True, True),
+)
 
 
 def run(*command):
@@ -38,21 +74,105 @@ def run(*command):
     return done.stdout
 
 
-def render(picture, png, *options):
-    """ansilove's 9-pixel-wide VGA rendering, bit 7 as a bright background."""
-    run("ansilove", "-q", "-i", "-b", "9", *options, picture, "-o", png)
+def render(picture, png, *options, bits=9):
+    """ansilove's rendering in the VGA font, bit 7 as a bright background."""
+    run("ansilove", "-q", "-i", "-b", str(bits), *options, picture, "-o", png)
     return read_pixels(png)
 
 
-def differing_cells(a, b, x_scale=1):
+def differing_cells(a, b, x_scale=1, cell=(9, 16)):
     """Cells (column, row) whose pixels differ, comparing a's pixel x with b's x / x_scale."""
     cells = set()
     width, height = a[0], min(a[1], b[1])
     for y in range(height):
         for x in range(width):
             if a[2][y][x] != b[2][y][x // x_scale]:
-                cells.add((x // (9 * x_scale), y // 16))
+                cells.add((x // (cell[0] * x_scale), y // cell[1]))
     return sorted(cells)
+
+
+def every_cell(count):
+    """Cells of every character on every attribute: cell n is character n, attribute 7n."""
+    return bytes(byte for cell in range(count) for byte in (cell % 256, cell * 7 % 256))
+
+
+def still(cells):
+    """The cells with attribute bit 7 cleared: blinking text's still picture."""
+    return bytes(byte & 0x7F if at % 2 else byte for at, byte in enumerate(cells))
+
+
+def own_palette():
+    """16 colours, none of them the VGA's: colour i is 4i + 7, 4i + 28, 4i + 49 (mod 64)."""
+    return bytes((4 * colour + 21 * channel + 7) % 64 for colour in range(16) for channel in range(3))
+
+
+def own_font(characters, height):
+    """Row r of glyph g is g (r + 1) + 37 r (mod 256), the second 256 shifted by 85: row 0
+    alone tells every glyph of a bank from the others."""
+    return bytes(((glyph % 256) * (row + 1) + 37 * row + 85 * (glyph // 256)) % 256
+                 for glyph in range(characters) for row in range(height))
+
+
+def own_look_cells():
+    """80 x 25: 16 rows of every cell, then rows of runs for each kind of XBin compression (the
+    same cell, the same character, the same attribute, none) and a row of one cell 80 times."""
+    cells = list(zip(every_cell(1280)[0::2], every_cell(1280)[1::2]))
+    for k in range(8):
+        cells += [(0xB0 + k, 0x1F + 0x10 * k)] * 20
+        cells += [(0x41 + k, (31 * k + 13 * j) % 256) for j in range(20)]
+        cells += [(0x61 + j, 0x8E - k) for j in range(20)]
+        cells += [((11 * j + k) % 256, (29 * j + k) % 256) for j in range(20)]
+    cells += [(0xDB, 0x4E)] * 80
+    return cells
+
+
+def compressed(cells, width):
+    """XBin's compressed cells: within each row, runs of the same cell, of the same character
+    or of the same attribute where two or more follow, else cells as they are; 64 at most."""
+    out = bytearray()
+    for start in range(0, len(cells), width):
+        row, at = cells[start:start + width], 0
+
+        def run_of(same, first):
+            count = 1
+            while first + count < len(row) and count < 64 and same(row[first], row[first + count]):
+                count += 1
+            return count
+
+        while at < len(row):
+            (character, attribute) = row[at]
+            both = run_of(lambda a, b: a == b, at)
+            characters = run_of(lambda a, b: a[0] == b[0], at)
+            attributes = run_of(lambda a, b: a[1] == b[1], at)
+            if both > 1:
+                out += bytes((0xC0 | both - 1, character, attribute))
+                at += both
+            elif characters > 1:
+                out += bytes((0x40 | characters - 1, character)) + bytes(
+                    cell[1] for cell in row[at:at + characters])
+                at += characters
+            elif attributes > 1:
+                out += bytes((0x80 | attributes - 1, attribute)) + bytes(
+                    cell[0] for cell in row[at:at + attributes])
+                at += attributes
+            else:
+                count = 1
+                while (at + count < len(row) and count < 64 and
+                       run_of(lambda a, b: a[0] == b[0] or a[1] == b[1], at + count) == 1):
+                    count += 1
+                out += bytes((count - 1,)) + bytes(b for cell in row[at:at + count] for b in cell)
+                at += count
+    return bytes(out)
+
+
+def xbin(width, cells, palette, font, ice, compress):
+    """An XBin file of the cells, (character, attribute) pairs."""
+    flags = ((1 if palette else 0) | (2 if font else 0) | (4 if compress else 0) |
+             (8 if ice else 0) | (16 if font and font[0] == 512 else 0))
+    header = b"XBIN\x1a" + struct.pack("<HHBB", width, len(cells) // width,
+                                       font[1] if font else 16, flags)
+    body = compressed(cells, width) if compress else bytes(b for cell in cells for b in cell)
+    return header + (own_palette() if palette else b"") + (own_font(*font) if font else b"") + body
 
 
 def main():
@@ -63,49 +183,102 @@ def main():
             return 1
         print("SKIP: ansilove is not installed (apt-get install ansilove)")
         return SKIPPED
-    fixture = os.path.join(source_dir, "tests", "integration", "fixtures", "art.ans")
+    fixtures = os.path.join(source_dir, "tests", "integration", "fixtures")
+    fixture = os.path.join(fixtures, "art.ans")
     sample = os.path.join(source_dir, "examples", "screen.csv")
     failures = 0
     with tempfile.TemporaryDirectory() as work:
         def path(name):
             return os.path.join(work, name)
 
+        # (name, cellconv's side, ansilove's, x scale, cell size in pixels, cellconv's size)
         checks = []
+
+        def check(name, a, b, scale=1, cell=(9, 16), size=None):
+            checks.append((name, a, b, scale, cell, size))
+
         run(cellconv, "--columns", "40", fixture, path("art.bin"))
-        checks.append(("the fixture as ANSI and cellconv's BIN of it",
-                       render(fixture, path("a.png"), "-c", "40", "-t", "ans"),
-                       render(path("art.bin"), path("b.png"), "-c", "40"), 1))
+        check("the fixture as ANSI and cellconv's BIN of it",
+              render(fixture, path("a.png"), "-c", "40", "-t", "ans"),
+              render(path("art.bin"), path("b.png"), "-c", "40"))
 
         run(cellconv, sample, path("screen.ans"))
         run(cellconv, sample, path("screen.bin"))
         sample_bin = render(path("screen.bin"), path("d.png"), "-c", "40")
-        checks.append(("cellconv's ANSI of the sample, as its SAUCE says, and its BIN",
-                       render(path("screen.ans"), path("c.png"), "-S"), sample_bin, 1))
+        check("cellconv's ANSI of the sample, as its SAUCE says, and its BIN",
+              render(path("screen.ans"), path("c.png"), "-S"), sample_bin)
 
         run(cellconv, "--ice", sample, path("screen.png"))
-        checks.append(("cellconv's PNG of the sample and ansilove's, doubled across",
-                       read_pixels(path("screen.png")), sample_bin, 2))
+        check("cellconv's PNG of the sample and ansilove's, doubled across",
+              read_pixels(path("screen.png")), sample_bin, 2)
 
-        every = bytes(byte for cell in range(1000) for byte in (cell % 256, cell * 7 % 256))
-        still = bytes(byte & 0x7F if at % 2 else byte for at, byte in enumerate(every))
-        for name, cells in (("every.bin", every), ("still.bin", still)):
-            with open(path(name), "wb") as picture:
-                picture.write(cells)
-        run(cellconv, path("every.bin"), path("every.png"))
-        checks.append(("cellconv's PNG of every cell without --ice and ansilove's, bit 7 cleared",
-                       read_pixels(path("every.png")),
-                       render(path("still.bin"), path("e.png"), "-c", "40"), 2))
-        run(cellconv, "--ice", path("every.bin"), path("every-ice.png"))
-        checks.append(("cellconv's PNG of every cell with --ice and ansilove's",
-                       read_pixels(path("every-ice.png")),
-                       render(path("every.bin"), path("f.png"), "-c", "40"), 2))
+        tall = os.path.join(fixtures, "tall.ans")
+        for kind in ("bin", "xb", "ans"):
+            run(cellconv, tall, path("tall." + kind))
+        check("the tall fixture as ANSI and cellconv's BIN of it",
+              render(tall, path("tall-a.png"), "-S"),
+              render(path("tall.bin"), path("tall-b.png"), "-c", "80"))
+        check("the tall fixture as ANSI and cellconv's XBin of it",
+              render(tall, path("tall-a8.png"), "-S", bits=8),
+              render(path("tall.xb"), path("tall-x.png")), cell=(8, 16))
+        check("the tall fixture as ANSI and cellconv's ANSI of it, as its SAUCE says",
+              read_pixels(path("tall-a.png")), render(path("tall.ans"), path("tall-c.png"), "-S"))
 
-        for name, a, b, scale in checks:
+        for columns, rows, ice, font, size in PNG_SCREENS:
+            name = f"every{columns}x{rows}{'-ice' if ice else ''}"
+            every = every_cell(columns * rows)
+            with open(path(name + ".bin"), "wb") as picture:
+                picture.write(every)
+            with open(path(name + "-still.bin"), "wb") as picture:
+                picture.write(every if ice else still(every))
+            run(cellconv, "--columns", str(columns), *(("--ice",) if ice else ()),
+                path(name + ".bin"), path(name + ".png"))
+            check(f"cellconv's PNG of every cell, {columns} x {rows}"
+                  f"{' with --ice' if ice else ''}, and ansilove's{' '.join(('',) + font)}"
+                  f"{'' if ice else ', bit 7 cleared'}",
+                  read_pixels(path(name + ".png")),
+                  render(path(name + "-still.bin"), path(name + "-ansilove.png"), "-c", str(columns),
+                         *font),
+                  2 if columns == 40 else 1, (9, 8 if font else 16), size)
+
+        # Characters from 32, which an ANSI file holds as they are.
+        printable = bytes(byte if at % 2 else 32 + byte % 224
+                          for at, byte in enumerate(every_cell(80 * 50)))
+        with open(path("printable.bin"), "wb") as picture:
+            picture.write(printable)
+        run(cellconv, "--columns", "80", path("printable.bin"), path("printable.ans"))
+        check("cellconv's ANSI of 80 x 50 cells, as its SAUCE says, and their BIN with -f 80x50",
+              render(path("printable.ans"), path("printable-a.png"), "-S"),
+              render(path("printable.bin"), path("printable-b.png"), "-c", "80", "-f", "80x50"),
+              cell=(9, 8))
+
+        for number, (look, palette, font, ice, compress) in enumerate(OWN_LOOKS):
+            cells = own_look_cells()
+            name = path(f"look{number}")
+            with open(name + ".xb", "wb") as picture:
+                picture.write(xbin(80, cells, palette, font, ice, compress))
+            with open(name + "-still.xb", "wb") as picture:
+                picture.write(xbin(80, cells if ice else [(c, a & 0x7F) for c, a in cells],
+                                   palette, font, ice, compress))
+            run(cellconv, name + ".xb", name + "-cellconv.xb")
+            run(cellconv, name + ".xb", name + "-cellconv.png")
+            cell = (8, font[1] if font else 16)
+            check(f"an XBin with {look}, and cellconv's XBin of it",
+                  render(name + ".xb", name + "-a.png"),
+                  render(name + "-cellconv.xb", name + "-b.png"), cell=cell)
+            check(f"cellconv's PNG of an XBin with {look}, and ansilove's"
+                  f"{'' if ice else ', bit 7 cleared'}",
+                  read_pixels(name + "-cellconv.png"),
+                  render(name + "-still.xb", name + "-c.png"), cell=cell)
+
+        for name, a, b, scale, cell, size in checks:
             error = None
-            if (a[0], a[1]) != (b[0] * scale, b[1]):
+            if size is not None and (a[0], a[1]) != size:
+                error = f"cellconv's picture is {a[0]} x {a[1]} pixels, not {size[0]} x {size[1]}"
+            elif (a[0], a[1]) != (b[0] * scale, b[1]):
                 error = f"sizes {a[0]} x {a[1]} and {b[0]} x {b[1]}"
             else:
-                cells = differing_cells(a, b, scale)
+                cells = differing_cells(a, b, scale, cell)
                 if cells:
                     error = f"{len(cells)} cells differ, first {cells[:4]}"
             print(f"{'ok' if error is None else 'FAIL'}: {name}" + (f": {error}" if error else ""))

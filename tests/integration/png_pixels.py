@@ -7,12 +7,29 @@ import struct
 import zlib
 
 
-def _paeth(a, b, c):
-    p = a + b - c
-    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-    if pa <= pb and pa <= pc:
-        return a
-    return b if pb <= pc else c
+def _unfilter(kind, line, previous, step):
+    """The row of bytes before the PNG filter `kind`; `previous` is the row above, unfiltered."""
+    if kind == 1:
+        for x in range(step, len(line)):
+            line[x] = (line[x] + line[x - step]) & 0xFF
+    elif kind == 2:
+        line = bytearray((raw + up) & 0xFF for raw, up in zip(line, previous))
+    elif kind == 3:
+        for x in range(len(line)):
+            left = line[x - step] if x >= step else 0
+            line[x] = (line[x] + (left + previous[x]) // 2) & 0xFF
+    elif kind == 4:
+        # Paeth: the one of left, up and corner nearest to left + up - corner.
+        for x in range(len(line)):
+            up = previous[x]
+            if x >= step:
+                left, corner = line[x - step], previous[x - step]
+            else:
+                left = corner = 0
+            pa, pb, pc = abs(up - corner), abs(left - corner), abs(left + up - 2 * corner)
+            near = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+            line[x] = (line[x] + near) & 0xFF
+    return line
 
 
 def read_pixels(path):
@@ -39,20 +56,23 @@ def read_pixels(path):
     stride = (width * bits + 7) // 8
     step = max(1, bits // 8)
     raw = zlib.decompress(idat)
+    if colour == 3:
+        # The pixels of each byte value, most significant bits first.
+        per_byte = 8 // depth
+        mask = (1 << depth) - 1
+        pixels_of = [[(value >> (8 - depth * (i + 1))) & mask for i in range(per_byte)]
+                     for value in range(256)]
+        # An index past the palette, which no valid picture uses, becomes None.
+        pixels_of = [[palette[i] if i < len(palette) else None for i in indices]
+                     for indices in pixels_of]
     rows, previous = [], bytearray(stride)
     for y in range(height):
         kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            left = line[x - step] if x >= step else 0
-            up, corner = previous[x], previous[x - step] if x >= step else 0
-            line[x] = (line[x] + [0, left, up, (left + up) // 2, _paeth(left, up, corner)][kind]) & 0xFF
+        line = _unfilter(kind, bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)]),
+                         previous, step)
         previous = line
         if colour == 3:
-            per_byte = 8 // depth
-            indices = [(line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & ((1 << depth) - 1)
-                       for x in range(width)]
-            rows.append([palette[i] for i in indices])
+            rows.append([pixel for value in line for pixel in pixels_of[value]][:width])
         else:
             rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
     return width, height, rows
