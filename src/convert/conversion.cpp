@@ -143,7 +143,7 @@ bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
                 fitted.cells.begin() + 2 * std::ptrdiff_t{row} * fits->columns);
   }
   fitted.iceColors = screen->iceColors;
-  fitted.palette = std::move(screen->palette);
+  fitted.palette = screen->palette;
   fitted.font = std::move(screen->font);
   fitted.sauce = std::move(screen->sauce);
   *screen = std::move(fitted);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cinttypes>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -447,10 +448,10 @@ bool writeAnsi(const Screen& screen, std::string* bytes, std::string* error) {
       if (const std::uint8_t character = screen.character(column, row); isControl(character)) {
         FixedText<200> text;
         text.appendf(
-            "cell %llu (column %u, row %u) holds character %u, which an ANSI reader takes as a "
+            "cell %" PRIu64 " (column %u, row %u) holds character %u, which an ANSI reader takes "
+            "as a "
             "control; write .bin or .xb instead",
-            static_cast<unsigned long long>(std::uint64_t{row} * size.columns + column), column,
-            row, character);
+            std::uint64_t{row} * size.columns + column, column, row, character);
         *error = text.view();
         return false;
       }

@@ -129,7 +129,7 @@ bool Picture::finish(Screen* screen, std::string* error) {
     result.cells.clear();
     result.cells.reserve(rowBytes * result.size.rows);
     for (std::uint64_t row = 0; row < result.size.rows; row += blockRows_) {
-      const std::size_t block = static_cast<std::size_t>(row / blockRows_);
+      const auto block = static_cast<std::size_t>(row / blockRows_);
       const std::uint64_t rowsHere = std::min(blockRows_, result.size.rows - row);
       if (block < blocks_.size() && !blocks_[block].empty()) {
         result.cells.insert(result.cells.end(), blocks_[block].begin(),
