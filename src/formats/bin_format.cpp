@@ -77,7 +77,7 @@ bool writeBin(const Screen& screen, std::string* bytes, std::string* error) {
   sauce.fileType = static_cast<std::uint8_t>(screen.size.columns / 2);
   sauce.iceColors = screen.iceColors;
   sauce.text = screen.sauce;
-  *bytes = cellBytes(screen) +
-           sauceTrailer(sauce, static_cast<std::uint32_t>(screen.cells.size()));
+  *bytes = cellBytes(screen);
+  *bytes += sauceTrailer(sauce, static_cast<std::uint32_t>(screen.cells.size()));
   return true;
 }

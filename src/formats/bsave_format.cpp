@@ -92,6 +92,8 @@ bool writeBsave(const Screen& screen, std::string* bytes, std::string* error) {
   std::array<char, kHeaderSize> header{kMark};
   putLittleEndian(&header[1], kColourTextSegment, 2);
   putLittleEndian(&header[5], static_cast<std::uint32_t>(screen.cells.size()), 2);
-  *bytes = std::string(header.data(), header.size()) + cellBytes(screen) + kCtrlZ;
+  bytes->assign(header.data(), header.size());
+  appendBytes(screen.cells.data(), screen.cells.size(), bytes);
+  *bytes += kCtrlZ;
   return true;
 }

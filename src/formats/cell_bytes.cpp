@@ -1,7 +1,13 @@
 #include "formats/cell_bytes.hpp"
 
 std::string cellBytes(const Screen& screen) {
-  return {screen.cells.begin(), screen.cells.end()};
+  std::string bytes;
+  appendBytes(screen.cells.data(), screen.cells.size(), &bytes);
+  return bytes;
+}
+
+void appendBytes(const std::uint8_t* from, std::size_t size, std::string* bytes) {
+  bytes->append(reinterpret_cast<const char*>(from), size);
 }
 
 bool readCellBytes(const InputFile& input, std::uint64_t start, std::uint64_t cells,

@@ -11,6 +11,10 @@
 // The cell bytes of a screen, as a string to write.
 std::string cellBytes(const Screen& screen);
 
+// Appends `size` bytes from `from` to `bytes`, in place: appending from a container's iterators
+// would make a copy of them first.
+void appendBytes(const std::uint8_t* from, std::size_t size, std::string* bytes);
+
 // Puts `cells` cells, two bytes each from `start` on, into a picture `width` cells wide; a
 // picture too large to read whole is not read on. Returns true, or false with `error` set when
 // the input cannot be read.

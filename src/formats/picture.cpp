@@ -8,8 +8,10 @@
 
 namespace {
 
-// Cells in a block of rows of a picture read whole, at least a row.
-constexpr std::uint64_t kBlockCells = 8192;
+// Cells in a block of rows of a picture read whole, at least a row: 256 KiB, large enough that
+// the C library maps each from the system and gives it back when freed, so that a block moved
+// into the screen no longer counts.
+constexpr std::uint64_t kBlockCells = std::uint64_t{1} << 17U;
 
 std::vector<std::uint8_t> blankCells(std::uint64_t cells) {
   std::vector<std::uint8_t> bytes(2 * static_cast<std::size_t>(cells), kBlankCharacter);

@@ -238,12 +238,12 @@ bool writeXbin(const Screen& screen, std::string* bytes, std::string* error) {
                screen.cells.size() + 1 + kSauceSize);
   xbin.assign(header.data(), header.size());
   if (screen.palette) {
-    xbin.append(screen.palette->levels.begin(), screen.palette->levels.end());
+    appendBytes(screen.palette->levels.data(), screen.palette->levels.size(), &xbin);
   }
   if (screen.font) {
-    xbin.append(screen.font->bitmaps.begin(), screen.font->bitmaps.end());
+    appendBytes(screen.font->bitmaps.data(), screen.font->bitmaps.size(), &xbin);
   }
-  xbin.append(screen.cells.begin(), screen.cells.end());
+  appendBytes(screen.cells.data(), screen.cells.size(), &xbin);
   if (!screen.sauce.empty()) {
     Sauce sauce;
     sauce.dataType = kSauceXbin;
