@@ -8,9 +8,22 @@ namespace {
 
 char symbol(int value) { return static_cast<char>(kFirstSymbol + value); }
 
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
 void appendByte(std::string& out, std::uint8_t byte) {
-  out += symbol(byte >> 4);
-  out += symbol(byte & 0x0F);
+  out += kHexDigits[byte >> 4];
+  out += kHexDigits[byte & 0x0F];
+}
+
+// The value of a hex digit in either letter case, or -1.
+int hexValue(char digit) {
+  if (digit >= '0' && digit <= '9') {
+    return digit - '0';
+  }
+  if (digit >= 'A' && digit <= 'F') {
+    return digit - 'A' + 10;
+  }
+  return digit >= 'a' && digit <= 'f' ? digit - 'a' + 10 : -1;
 }
 
 // How many cells from `at` repeat its byte, up to a run token's most.
@@ -117,12 +130,15 @@ bool PackedDecoder::take(std::string_view symbols, std::string* error) {
     }
     for (std::size_t byte = 0; byte < count; ++byte) {
       const std::size_t from = at + 1 + (head < kFirstRunSymbol ? 2 * byte : 0);
-      const auto decoded = static_cast<std::uint8_t>(value(from) * 16 + value(from + 1));
-      if (value(from) > 15 || value(from + 1) > 15) {
-        problem.appendf("the byte at %d has a nibble past 15", static_cast<int>(from) + 1);
+      const int high = hexValue(symbols[from]);
+      const int low = hexValue(symbols[from + 1]);
+      if (high < 0 || low < 0) {
+        problem.appendf("\"%.2s\" at %d is not a byte in hex", symbols.data() + from,
+                        static_cast<int>(from) + 1);
         *error = problem.view();
         return false;
       }
+      const auto decoded = static_cast<std::uint8_t>(high * 16 + low);
       const std::size_t cell = next_ < cells_ ? next_ : next_ - cells_;
       screen_.cells[2 * cell + (next_ < cells_ ? 0 : 1)] = decoded;
       ++next_;

@@ -4,12 +4,12 @@
 //
 // A symbol is one of the 92 characters from '#' (35) to '~' (126) and stands for its code
 // minus 35, 0 to 91: no blank, '!' or '"', so that a symbol is never lost or doubled in a
-// quoted DATA string. A byte takes two symbols, its high nibble then its low one (0 to 15
-// each). The coding is, in order:
+// quoted DATA string. A byte takes two symbols, its two hex digits ('0'-'9', 'A'-'F'), high
+// then low, so that BASIC's VAL("&H" + ...) reads it. The coding is, in order:
 //   - the screen's size: a symbol for its columns (40 or 80), then one for its rows;
 //   - the character plane, then the attribute plane, cell after cell, row after row, each as
 //     tokens that never cross the plane's end. A token starts with a symbol H:
-//       H 0 to 45:  H + 1 literal bytes follow, two symbols each;
+//       H 0 to 45:  H + 1 literal bytes follow, two hex digits each;
 //       H 46 to 91: one byte follows, repeated H - 44 times (2 to 47).
 // The symbols are cut into strings of whole tokens (the size goes with the first), at most
 // kMostSymbolsPerString symbols each.
