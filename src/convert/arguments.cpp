@@ -106,6 +106,11 @@ bool iceOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/)
   return true;
 }
 
+bool packedOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
+  parse->arguments->options.packed = true;
+  return true;
+}
+
 bool helpOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
   parse->arguments->help = true;
   return true;
@@ -129,7 +134,7 @@ struct Option {
   bool (*apply)(std::string_view value, Parse* parse, std::string* error);
 };
 
-constexpr std::array<Option, 11> kOptions{{
+constexpr std::array<Option, 12> kOptions{{
     {"--from", true, fromOption},
     {"--to", true, toOption},
     {"--size", true, sizeOption},
@@ -137,6 +142,7 @@ constexpr std::array<Option, 11> kOptions{{
     {"--columns", true, columnsOption},
     {"--ice", false, iceOption},
     {"--line", true, lineOption},
+    {"--packed", false, packedOption},
     {"-h", false, helpOption},
     {"--help", false, helpOption},
     {"--version", false, versionOption},
@@ -229,7 +235,12 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
   }
   if (arguments->output.empty()) {
     arguments->to = parse.to.value_or(Format::kTerm);
-    return true;
+  } else if (!decideFormat(parse.to, arguments->output, "--to", &arguments->to, error)) {
+    return false;
   }
-  return decideFormat(parse.to, arguments->output, "--to", &arguments->to, error);
+  if (arguments->options.packed && (arguments->info || arguments->to != Format::kListing)) {
+    *error = "--packed is for a listing OUTPUT (--to listing, or a name ending in .bas)";
+    return false;
+  }
+  return true;
 }

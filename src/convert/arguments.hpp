@@ -19,7 +19,7 @@ struct Arguments {
 
 inline constexpr const char* kUsage =
     "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
-    "[--columns N] [--ice] [--line N] INPUT [OUTPUT]\r\n"
+    "[--columns N] [--ice] [--line N] [--packed] INPUT [OUTPUT]\r\n"
     "       cellconv --info [--from FORMAT] [--columns N] [--line N] INPUT";
 
 // Reads the command line into `arguments`, with the formats decided from the file names where

@@ -8,6 +8,7 @@
 #include "formats/bin_format.hpp"
 #include "formats/bsave_format.hpp"
 #include "formats/listing_format.hpp"
+#include "formats/packed_listing.hpp"
 #include "formats/picture.hpp"
 #include "formats/png_format.hpp"
 #include "formats/term_format.hpp"
@@ -156,7 +157,8 @@ bool writeScreen(Format format, const Screen& screen, const ConversionOptions& o
     case Format::kValues:
       return writeValues(screen, bytes, error);
     case Format::kListing:
-      return writeListing(screen, options.firstLineNumber, bytes, error);
+      return options.packed ? writePackedListing(screen, options.firstLineNumber, bytes, error)
+                            : writeListing(screen, options.firstLineNumber, bytes, error);
     case Format::kBin:
       return writeBin(screen, bytes, error);
     case Format::kXbin:

@@ -19,6 +19,8 @@ struct ConversionOptions {
   bool iceColors = false;
   // The listing's first line number, read and written.
   int firstLineNumber = kFirstLineNumber;
+  // A listing is written packed (packed_listing.hpp) rather than in hex.
+  bool packed = false;
 
   // The window that --size and --at choose (40 x 25 where only --at is given), if any.
   [[nodiscard]] std::optional<Window> window() const {

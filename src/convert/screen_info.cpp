@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "convert/conversion.hpp"
+#include "formats/basic_memory.hpp"
 #include "formats/listing_format.hpp"
+#include "formats/packed_listing.hpp"
 #include "io/fixed_text.hpp"
 
 namespace {
@@ -24,6 +27,10 @@ std::string fontText(const Screen& screen) {
   }
   return "its own, " + std::to_string(screen.font->characters) + " characters 8 x " +
          std::to_string(screen.font->height) + " pixels";
+}
+
+std::size_t lineCount(const std::string& listing) {
+  return static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n'));
 }
 
 }  // namespace
@@ -66,5 +73,18 @@ std::string describeScreen(Format format, const Screen& screen, const Conversion
               std::to_string(options.firstLineNumber) + " to " +
               std::to_string(lastLineNumber(options.firstLineNumber, cells)));
   addLine(text, "listing bytes", std::to_string(listingSize(options.firstLineNumber, cells)));
+  // What each listing of the screen on its text screen costs a BASIC program once merged.
+  Screen onText = screen;
+  std::string hex;
+  std::string packed;
+  std::string problem;
+  if (fitScreen(Format::kListing, ConversionOptions{}, &onText, &problem) &&
+      writeListing(onText, options.firstLineNumber, &hex, &problem) &&
+      writePackedListing(onText, options.firstLineNumber, &packed, &problem)) {
+    addLine(text, "listing memory", std::to_string(mergedSize(hex)) + " bytes once merged");
+    addLine(text, "packed listing memory", std::to_string(mergedSize(packed)) +
+                                               " bytes once merged, in " +
+                                               std::to_string(lineCount(packed)) + " lines");
+  }
   return text;
 }

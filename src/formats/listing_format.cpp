@@ -6,10 +6,19 @@
 #include "formats/cell_planes.hpp"
 #include "formats/data_listing_writer.hpp"
 #include "formats/listing_reader.hpp"
+#include "formats/packed_listing.hpp"
+#include "formats/program_text.hpp"
 
 bool readListing(std::FILE* input, int firstLineNumber, Screen* screen, std::string* error) {
+  std::string program;
+  if (!readProgramText(input, &program, error)) {
+    return false;
+  }
+  if (isPackedListing(program, firstLineNumber)) {
+    return readPackedListing(program, firstLineNumber, screen, error);
+  }
   ListedScreen listed;
-  if (!ListingReader::read(input, firstLineNumber, &listed, error)) {
+  if (!ListingReader::parse(program, firstLineNumber, &listed, error)) {
     return false;
   }
   Screen read;

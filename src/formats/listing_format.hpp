@@ -9,9 +9,10 @@
 #include "formats/listing_layout.hpp"
 #include "formats/screen.hpp"
 
-// Reads the listing numbered from `firstLineNumber` out of a program saved as text, as
-// ListingReader does, into `screen`, whose size the listing tells. Returns true, or false with
-// `error` set.
+// Reads the listing numbered from `firstLineNumber` out of a program saved as text into
+// `screen`, whose size the listing tells: the packed listing when its first line is a packed
+// remark (packed_listing.hpp), else the hex listing as ListingReader reads it. Returns true, or
+// false with `error` set.
 bool readListing(std::FILE* input, int firstLineNumber, Screen* screen, std::string* error);
 
 // The listing of a text screen numbered from `firstLineNumber`, as cellpack writes it for

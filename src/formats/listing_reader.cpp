@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "formats/program_text.hpp"
 #include "io/error_text.hpp"
 #include "io/fixed_text.hpp"
 #include "io/text_input.hpp"
@@ -19,13 +20,6 @@ constexpr int kLastOffsetOfAll = lastLineOffset(kLargestTextCells);
 // Larger than any line number; digits beyond it no longer change which line it is.
 constexpr int kNumberCap = 1000000;
 constexpr std::string_view kDataKeyword = "DATA";
-constexpr char kTokenizedMark = '\xFF';
-constexpr char kProtectedMark = '\xFE';
-constexpr const char* kTokenizedMessage =
-    "the program is saved in tokenized form; save it as text (SAVE \"NAME\",A) and try again";
-constexpr const char* kProtectedMessage =
-    "the program is saved protected (SAVE \"NAME\",P), which no tool can read back; use a copy "
-    "saved as text (SAVE \"NAME\",A)";
 
 bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
 bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
@@ -380,10 +374,7 @@ bool ListingReader::read(std::FILE* input, int firstLineNumber, ListedScreen* sc
                          std::string* error) {
   TextInput text(input);
   std::string_view piece = text.next();
-  // A program saved in the interpreter's tokenized form starts with 0xFF, or with 0xFE when
-  // it is protected; only a program saved as text holds readable DATA lines.
-  if (!piece.empty() && (piece[0] == kTokenizedMark || piece[0] == kProtectedMark)) {
-    *error = piece[0] == kTokenizedMark ? kTokenizedMessage : kProtectedMessage;
+  if (!savedAsText(piece, error)) {
     return false;
   }
   ListingParser parser(firstLineNumber);
@@ -401,6 +392,16 @@ bool ListingReader::read(std::FILE* input, int firstLineNumber, ListedScreen* sc
   if (text.error() != 0) {
     *error = readErrorText(text.error());
     return false;
+  }
+  return parser.finish(screen, error);
+}
+
+bool ListingReader::parse(std::string_view text, int firstLineNumber, ListedScreen* screen,
+                          std::string* error) {
+  ListingParser parser(firstLineNumber);
+  for (const char byte : text) {
+    // cppcheck-suppress useStlAlgorithm
+    parser.feed(byte);
   }
   return parser.finish(screen, error);
 }

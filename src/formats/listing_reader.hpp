@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "formats/cell_planes.hpp"
 #include "formats/listing_layout.hpp"
@@ -38,4 +39,8 @@ struct ListingReader {
   // input could not be read. Memory stays fixed whatever the input holds.
   static bool read(std::FILE* input, int firstLineNumber, ListedScreen* screen,
                    std::string* error);
+
+  // The same for a program read whole, carriage returns dropped, as readProgramText gives it.
+  static bool parse(std::string_view text, int firstLineNumber, ListedScreen* screen,
+                    std::string* error);
 };

@@ -31,8 +31,11 @@ constexpr const char* kHelp =
     "                   record says (other formats give their own width)\r\n"
     "  --ice            attribute bit 7 is a bright background, not blink\r\n"
     "  --line N         the listing's first line number (default 30000)\r\n"
+    "  --packed         write the listing packed: a few DATA strings that\r\n"
+    "                   examples/drawpacked.bas draws; cellconv reads either listing\r\n"
     "  --info           tell what INPUT holds: format, size, colours, font, palette, SAUCE,\r\n"
-    "                   and its listing's lines and bytes\r\n"
+    "                   its listing's lines and bytes, and the BASIC memory that\r\n"
+    "                   its hex and packed listings take once merged\r\n"
     "  -h, --help       this help; --version  the version\r\n";
 
 // How messages name a file: by its name, or as the standard stream that "-" (or, for the

@@ -201,7 +201,13 @@ TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
        "text screen: 80 x 43\r\n"
        // 3440 bytes a plane: 430 DATA lines of 36 bytes each, and the two remarks of 15 and 14.
        "listing lines: 862, from 30000 to 38610\r\n"
-       "listing bytes: 30989\r\n"},
+       "listing bytes: 30989\r\n"
+       // Merged, the 860 DATA lines take 30 bytes each and the remarks 14 and 13. Packed: the
+       // remark (2 + 2 + 1 + 22 + 1) and two DATA lines of 9 bytes and the 452 symbols: the
+       // size (2); x (3), 2320 blanks in 50 runs (150), y (3), 1118 blanks in 24 runs (72);
+       // 3440 attributes 07 in 74 runs (222).
+       "listing memory: 25827 bytes once merged\r\n"
+       "packed listing memory: 498 bytes once merged, in 3 lines\r\n"},
       {{"--info", "--line", "1000", "--columns", "40", path("sauced.ans")},
        "format: ansi\r\n"
        "size: 40 x 30 cells\r\n"
@@ -215,7 +221,13 @@ TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
        "text screen: 80 x 43\r\n"
        // Every line number has four digits: each of the 862 lines a byte shorter.
        "listing lines: 862, from 1000 to 9610\r\n"
-       "listing bytes: 30127\r\n"},
+       "listing bytes: 30127\r\n"
+       // Merged, the 860 DATA lines take 30 bytes each and the remarks 14 and 13. Packed: the
+       // remark (2 + 2 + 1 + 22 + 1) and two DATA lines of 9 bytes and the 452 symbols: the
+       // size (2); x (3), 2320 blanks in 50 runs (150), y (3), 1118 blanks in 24 runs (72);
+       // 3440 attributes 07 in 74 runs (222).
+       "listing memory: 25827 bytes once merged\r\n"
+       "packed listing memory: 498 bytes once merged, in 3 lines\r\n"},
       {{"--info", path("tall.xb")},
        "format: xbin\r\n"
        "size: 80 x 100 cells\r\n"

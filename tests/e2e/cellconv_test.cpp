@@ -277,7 +277,7 @@ TEST_F(CellconvTest, RefusesAnsiForAControlCharacterAndNamesTheCell) {
 TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
   const std::string usage =
       "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
-      "[--columns N] [--ice] [--line N] INPUT [OUTPUT]\r\n"
+      "[--columns N] [--ice] [--line N] [--packed] INPUT [OUTPUT]\r\n"
       "       cellconv --info [--from FORMAT] [--columns N] [--line N] INPUT\r\n";
   const RunResult none = runCellconv("", {});
   EXPECT_EQ(none.err, "cellconv: no INPUT given\r\n" + usage);

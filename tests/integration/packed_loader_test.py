@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""A real BASIC interpreter draws packed listings with examples/drawpacked.bas, and tells what
+each listing costs.
+
+For several screens (the sample, examples/screen.ans, a drawn window of runs, made-up cells of
+every byte at 40 x 25 and 80 x 25, random cells), cellconv writes the packed listing; a program
+sets WIDTH 40 or 80, RESTOREs the listing's first line, GOSUBs the loader and PEEKs the text page
+back, which must hold the cells. Two screens in one program, a hex listing and a packed one,
+are each drawn after their own RESTORE. And the BASIC memory that cellconv --info tells for the
+hex and the packed listing must be what FRE(0) loses when the listing is merged.
+
+usage: packed_loader_test.py CELLCONV SOURCE_DIR
+Exit status 77 (skipped) when pcbasic is missing, unless CELLPACK_REQUIRE_BASIC=1.
+"""
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIPPED = 77
+
+
+def crlf(text):
+    return text.replace("\n", "\r\n").encode()
+
+
+def write(workdir, name, data):
+    with open(os.path.join(workdir, name), "wb") as out:
+        out.write(data)
+
+
+def cellconv(program, *arguments):
+    run = subprocess.run([program, *arguments], capture_output=True, check=False)
+    if run.returncode != 0:
+        raise RuntimeError(f"cellconv {' '.join(arguments)}: {run.stderr!r}")
+    return run.stdout
+
+
+def run_basic(workdir, commands, made):
+    for name in made:
+        if os.path.exists(os.path.join(workdir, name)):
+            os.remove(os.path.join(workdir, name))
+    basic = subprocess.run(["pcbasic", "--interface=none", "--quit=True", f"--exec={commands}"],
+                           cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True,
+                           timeout=300, check=False)
+    for name in made:
+        if not os.path.exists(os.path.join(workdir, name)):
+            raise RuntimeError(f"no {name}; pcbasic said: {basic.stdout!r} {basic.stderr!r}")
+
+
+def numbers(workdir, name):
+    with open(os.path.join(workdir, name), "rb") as numbers_file:
+        return [int(float(n)) for n in numbers_file.read().split(b"\x1a")[0].split()]
+
+
+def dump(name, cells):
+    """BASIC lines that write the `cells` cells of the text page to `name`, a byte a number."""
+    return (f'DEF SEG=&HB800: OPEN "O", #1, "{name}": FOR I=0 TO {2 * cells - 1}: '
+            f'PRINT #1, PEEK(I): NEXT I: CLOSE #1: DEF SEG')
+
+
+def drawn(cellconv_exe, workdir, loader, picture, columns, cells):
+    """The bytes of the text page after drawpacked draws the packed listing of `picture`."""
+    write(workdir, "LISTING.BAS", cellconv(cellconv_exe, *picture, "--packed", "--to", "listing", "-"))
+    write(workdir, "MAIN.BAS", crlf(
+        f"10 SCREEN 0: WIDTH {columns}: RESTORE 30000: GOSUB 60000\n20 {dump('PAGE.TXT', cells)}\n"
+        "30 X = PEEK(0): END\n"))
+    run_basic(workdir, 'LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN', ["PAGE.TXT"])
+    return numbers(workdir, "PAGE.TXT")
+
+
+def made_up(count, seed, runs=False):
+    """`count` cells of bytes: every byte value in turn, or random, or in runs."""
+    rng = random.Random(seed)
+    if runs:
+        data = bytearray()
+        while len(data) < 2 * count:
+            data += bytes([rng.choice([0x20, 0xB0, 0xDB, 0x41]), rng.choice([0x07, 0x1F, 0x4E])]) * rng.randrange(1, 60)
+        return bytes(data[:2 * count])
+    if seed is None:
+        return bytes(at % 256 for at in range(2 * count))
+    return bytes(rng.randrange(256) for _ in range(2 * count))
+
+
+def sample_cells(examples):
+    """The sample's cells by cellpack's packing rules, from its values."""
+    with open(os.path.join(examples, "screen.csv"), "rb") as sample:
+        values = [int(v) for v in sample.read().replace(b"\r", b"").replace(b"\n", b"").split(b",") if v]
+    page = []
+    for cell in range(1000):
+        character, upper, lower = values[cell], values[1000 + cell], values[2000 + cell]
+        page += [character & 0xFF, (0x80 if character & 0x0F00 else 0) | ((upper << 4) & 0xF0) | lower]
+    return page
+
+
+def check_screens(cellconv_exe, examples, workdir):
+    results = []
+    screens = [("examples/screen.csv", [os.path.join(examples, "screen.csv")], 40, sample_cells(examples))]
+    for name, columns, seed, runs in (("every byte, 40 x 25", 40, None, False),
+                                      ("random cells, 40 x 25", 40, 1, False),
+                                      ("runs across row ends, 40 x 25", 40, 2, True),
+                                      ("every byte, 80 x 25", 80, None, False),
+                                      ("random cells, 80 x 25", 80, 3, False),
+                                      ("runs across row ends, 80 x 25", 80, 4, True)):
+        data = made_up(columns * 25, seed, runs)
+        write(workdir, f"{columns}-{seed}.BIN", data)
+        screens.append((name, ["--columns", str(columns), os.path.join(workdir, f"{columns}-{seed}.BIN")],
+                        columns, list(data)))
+    for name, picture, columns, expected in screens:
+        try:
+            got = drawn(cellconv_exe, workdir, "DRAW.BAS", picture, columns, columns * 25)
+            error = None if got == expected else (
+                f"{sum(a != b for a, b in zip(got, expected))} bytes differ of {len(expected)}")
+        except RuntimeError as failure:
+            error = str(failure)
+        results.append((f"drawpacked draws {name}", error))
+    return results
+
+
+def check_two_screens(cellconv_exe, workdir):
+    """A hex listing at 30000 and a packed one at 20000 in one program, each drawn in turn."""
+    first = made_up(1000, 5)
+    second = made_up(1000, 6, runs=True)
+    write(workdir, "FIRST.BIN", first)
+    write(workdir, "SECOND.BIN", second)
+    write(workdir, "HEX.BAS", cellconv(cellconv_exe, "--columns", "40", os.path.join(workdir, "FIRST.BIN"), "--to", "listing", "-"))
+    write(workdir, "PACKED.BAS", cellconv(cellconv_exe, "--columns", "40", os.path.join(workdir, "SECOND.BIN"),
+                                          "--packed", "--line", "20000", "--to", "listing", "-"))
+    write(workdir, "MAIN.BAS", crlf(
+        "10 SCREEN 0: WIDTH 40: RESTORE 20000: GOSUB 60000\n"
+        f"20 {dump('SECOND.TXT', 1000)}\n"
+        "30 RESTORE 30000: DEF SEG=&HB800\n"
+        "40 FOR I=0 TO 999: READ H$: POKE 2*I, VAL(\"&H\"+H$): NEXT\n"
+        "50 FOR I=0 TO 999: READ H$: POKE 2*I+1, VAL(\"&H\"+H$): NEXT: DEF SEG\n"
+        f"60 {dump('FIRST.TXT', 1000)}\n"
+        "70 RESTORE 20000: GOSUB 60000\n"
+        f"80 {dump('AGAIN.TXT', 1000)}\n90 END\n"))
+    try:
+        run_basic(workdir, 'LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "HEX.BAS":MERGE "PACKED.BAS":RUN',
+                  ["SECOND.TXT", "FIRST.TXT", "AGAIN.TXT"])
+        wrong = [name for name, data in (("SECOND.TXT", second), ("FIRST.TXT", first), ("AGAIN.TXT", second))
+                 if numbers(workdir, name) != list(data)]
+        error = f"wrong cells in {', '.join(wrong)}" if wrong else None
+    except RuntimeError as failure:
+        error = str(failure)
+    return [("a hex and a packed listing in one program, each after its RESTORE", error)]
+
+
+def check_memory(cellconv_exe, examples, workdir):
+    """--info's memory figures against what FRE(0) loses when each listing is merged."""
+    write(workdir, "FRE.BAS", crlf('1 OPEN "O", #1, "FRE.TXT": PRINT #1, FRE(0): CLOSE #1: END\n'))
+    run_basic(workdir, 'LOAD "FRE.BAS":RUN', ["FRE.TXT"])
+    alone = numbers(workdir, "FRE.TXT")[0]
+    results = []
+    for name, picture in (("examples/screen.ans", [os.path.join(examples, "screen.ans")]),
+                          ("random cells, 80 x 25", ["--columns", "80", os.path.join(workdir, "80-3.BIN")])):
+        info = cellconv(cellconv_exe, "--info", "--line", "20000", *picture).decode()
+        told = {key: int(value) for key, value in re.findall(r"^(listing memory|packed listing memory): (\d+)", info, re.M)}
+        for key, options in (("listing memory", []), ("packed listing memory", ["--packed"])):
+            write(workdir, "L.BAS", cellconv(cellconv_exe, *picture, "--line", "20000", *options, "--to", "listing", "-"))
+            run_basic(workdir, 'LOAD "FRE.BAS":MERGE "L.BAS":RUN', ["FRE.TXT"])
+            cost = alone - numbers(workdir, "FRE.TXT")[0]
+            error = None if told.get(key) == cost else f"--info tells {told.get(key)}, FRE(0) loses {cost}"
+            results.append((f"{key} of {name}", error))
+    return results
+
+
+def report(results):
+    for name, error in results:
+        print(f"{'ok' if error is None else 'FAIL'}: {name}" + (f": {error}" if error else ""))
+    return sum(error is not None for _, error in results)
+
+
+def main():
+    cellconv_exe, source_dir = sys.argv[1:3]
+    examples = os.path.join(source_dir, "examples")
+    if shutil.which("pcbasic") is None:
+        if os.environ.get("CELLPACK_REQUIRE_BASIC") == "1":
+            print("FAIL: pcbasic is missing and CELLPACK_REQUIRE_BASIC=1 (apt-get install python3-pcbasic)")
+            return 1
+        print("SKIP: pcbasic is not installed (apt-get install python3-pcbasic)")
+        return SKIPPED
+    with tempfile.TemporaryDirectory() as workdir:
+        os.environ["HOME"] = workdir  # pcbasic keeps its session state under HOME
+        shutil.copy(os.path.join(examples, "drawpacked.bas"), os.path.join(workdir, "DRAW.BAS"))
+        failures = report(check_screens(cellconv_exe, examples, workdir))
+        failures += report(check_two_screens(cellconv_exe, workdir))
+        failures += report(check_memory(cellconv_exe, examples, workdir))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,130 @@
+#include "formats/packed_listing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "formats/listing_format.hpp"
+#include "text_stream.hpp"
+
+namespace {
+
+// The blank 40 x 25 screen's coding, worked out by hand in packed_coding_test.cpp.
+std::string blankSymbols() {
+  std::string symbols = "K<";
+  for (const char* plane : {"20", "07"}) {
+    for (int run = 0; run < 21; ++run) {
+      symbols += std::string("~") + plane;
+    }
+    symbols += std::string("\\") + plane;
+  }
+  return symbols;
+}
+
+Screen randomScreen(ScreenSize size, unsigned seed) {
+  Screen screen = Screen::blank(size);
+  std::mt19937 random(seed);
+  for (std::uint8_t& byte : screen.cells) {
+    byte = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 0x20);
+  }
+  return screen;
+}
+
+TEST(PackedListingTest, WritesTheRemarkThenOneDataStringALine) {
+  std::string bytes;
+  std::string problem;
+  ASSERT_TRUE(writePackedListing(Screen::blank({40, 25}), 1000, &bytes, &problem)) << problem;
+  EXPECT_EQ(bytes, "1000 REM packed screen 40 x 25\r\n1010 DATA \"" + blankSymbols() + "\"\r\n");
+}
+
+TEST(PackedListingTest, EveryScreenComesBackInShortPrintableLines) {
+  for (const ScreenSize size : kTextScreens) {
+    for (const int first : {0, 30000, 60000}) {
+      const Screen screen = randomScreen(size, size.rows + static_cast<unsigned>(first));
+      std::string bytes;
+      std::string problem;
+      ASSERT_TRUE(writePackedListing(screen, first, &bytes, &problem)) << problem;
+      for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LE(end - start, 255U);
+        const std::string line = bytes.substr(start, end - start);
+        const std::size_t quote = line.find('"');
+        for (std::size_t at = 0; at < line.size(); ++at) {
+          EXPECT_TRUE(line[at] >= ' ' && line[at] <= '~') << line;
+          EXPECT_TRUE(line[at] != '"' || at == quote || at + 1 == line.size()) << line;
+        }
+        start = end + 2;
+      }
+      // Read back as any listing is, at its own first line.
+      Screen read;
+      problem = readFromText(bytes, [&](std::FILE* input) {
+        std::string error;
+        readListing(input, first, &read, &error);
+        return error;
+      });
+      ASSERT_EQ(problem, "");
+      EXPECT_EQ(read.size, size);
+      EXPECT_EQ(read.cells, screen.cells);
+    }
+  }
+}
+
+TEST(PackedListingTest, RefusesAFirstLinePastBasicsLast) {
+  std::string bytes;
+  std::string problem;
+  EXPECT_FALSE(writePackedListing(Screen::blank({40, 25}), 65529, &bytes, &problem));
+  EXPECT_EQ(problem, "the packed listing of the 40 x 25 screen from line 65529 would end at line "
+                     "65539, past 65529, BASIC's largest line number");
+}
+
+TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
+  const std::string data = "DATA \"" + blankSymbols() + "\"\n";
+  const std::string half = blankSymbols().substr(0, 68);
+  const std::string rest = blankSymbols().substr(68);
+  const struct {
+    std::string program;
+    const char* problem;
+  } cases[] = {
+      {"10 PRINT\n100 REM packed screen 40 x 25\n110 " + data + "120 DATA 1\n", ""},
+      {"100 REM packed screen 40 x 25\n", "line 110: DATA line missing"},
+      {"100 REM packed screen 40 x 25\n105 PRINT\n110 " + data,
+       "line 105: not part of the packed listing"},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + half + "\"\n130 DATA \"" + rest + "\"\n",
+       "line 120: DATA line missing"},
+      {"100 REM packed screen 80 x 25\n110 " + data,
+       "line 100: the remark's size is not the one its DATA gives: 40 x 25"},
+      {"100 REM packed screen 40 x 25\n110 DATA K<~20\n", "line 110: not DATA and one quoted string"},
+      {"100 REM packed screen 40 x 25\n110 DATA \"K<!\"\n",
+       "line 110: '!' at 3 is not a symbol of the coding ('#' to '~')"},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + half + "\"\n110 DATA \"" + rest + "\"\n",
+       "line 110: given twice"},
+  };
+  for (const auto& test : cases) {
+    Screen screen;
+    std::string problem;
+    EXPECT_EQ(readPackedListing(test.program, 100, &screen, &problem), *test.problem == '\0');
+    EXPECT_EQ(problem, test.problem) << test.program;
+  }
+}
+
+TEST(PackedListingTest, TellsAPackedListingByItsFirstLine) {
+  const struct {
+    const char* program;
+    bool packed;
+  } cases[] = {
+      {"100 REM packed screen 40 x 25\n", true},
+      {"5 PRINT\n 100 ' Packed Screen\n", true},
+      {"100 ' chars\n", false},
+      {"110 REM packed screen 40 x 25\n", false},
+      {"100 PRINT \"packed screen\"\n", false},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(isPackedListing(test.program, 100), test.packed) << test.program;
+  }
+}
+
+}  // namespace
