@@ -1,5 +1,8 @@
 #include "formats/basic_memory.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 constexpr std::size_t kLineFrame = 2 + 2 + 1;  // link, line number, end byte
@@ -13,11 +16,13 @@ std::size_t lineSize(std::string_view line) {
   at = at == std::string_view::npos ? line.size() : line.find_first_not_of(' ', at);
   std::string_view text = at == std::string_view::npos ? std::string_view{} : line.substr(at);
   std::size_t size = kLineFrame;
-  for (const std::string_view keyword : {std::string_view("DATA"), std::string_view("data"),
-                                         std::string_view("REM"), std::string_view("rem")}) {
-    if (text.substr(0, keyword.size()) == keyword) {
-      return size + 1 + text.size() - keyword.size();
-    }
+  // A keyword is stored as a one-byte token; the rest of the line as it is typed.
+  constexpr std::array<std::string_view, 4> kKeywords{"DATA", "data", "REM", "rem"};
+  const auto* keyword = std::find_if(kKeywords.begin(), kKeywords.end(), [text](std::string_view word) {
+    return text.substr(0, word.size()) == word;
+  });
+  if (keyword != kKeywords.end()) {
+    return size + 1 + text.size() - keyword->size();
   }
   if (text.substr(0, 1) == "'") {
     return size + kApostropheCost + text.size() - 1;
