@@ -31,6 +31,17 @@ TEST(TermFormatTest, DrawsTwentyFiveColouredLinesOfVgaGlyphs) {
   EXPECT_EQ(line(text, 24), "\x1b[38;2;255;255;85;48;2;0;0;170m" + std::string(40, ' ') + "\x1b[0m");
 }
 
+TEST(TermFormatTest, ShowsAPictureOfAnyWidthALineARow) {
+  Screen screen = Screen::blank({80, 3});
+  setCell(screen, 79, 'z', 0x07);       // the last cell of the first row
+  setCell(screen, 2 * 80, 'a', 0x07);   // the first of the last row
+  const std::string text = writtenBy(writeTerm, screen);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+  const std::string grey = "\x1b[38;2;170;170;170;48;2;0;0;0m";
+  EXPECT_EQ(line(text, 0), grey + std::string(79, ' ') + "z\x1b[0m");
+  EXPECT_EQ(line(text, 2), grey + "a" + std::string(79, ' ') + "\x1b[0m");
+}
+
 TEST(TermFormatTest, ShowsBitSevenAsABrightBackgroundOnlyWithIceColours) {
   Screen screen = blankScreen();
   setCell(screen, 0, ' ', 0xC7);  // light grey on red, bit 7 set
