@@ -133,3 +133,93 @@ tall_whole=$(peak_kib /dev/null "$cellconv" "$tall" --to xbin /dev/null)
 awk -v s="$small_whole" -v t="$tall_whole" -v c="$tall_cells" 'BEGIN {
   printf "peak memory: sample %d KiB  80 x 20000 %d KiB  %.2f bytes a cell beyond the sample (budget 4)\n",
     s, t, (t - s) * 1024 / c }'
+
+# The packed listing beside the hex listing. Memory: what each takes once merged, as cellconv
+# --info tells it, on real screens (the sample, examples/screen.ans, every 40 x 25 and 80 x 25
+# window of the test fixtures' text art, ten rows apart and at the bottom) and on random cells
+# (fixed seed). Budgets: the median real screen at most 15 % of its hex listing, the worst at
+# most 40 %, random cells at most 60 %. Time: drawing a screen in pcbasic (timed with TIMER
+# inside BASIC) with examples/drawpacked.bas, against READ, VAL("&H"+...) and POKE from the hex
+# listing; no budget, shown side by side (skipped without pcbasic).
+echo "== packed listing: BASIC memory against the hex listing's (cellconv --info)"
+python3 - "$work/random40.bin" "$work/random80.bin" <<'PY'
+import random, sys
+for name, columns in zip(sys.argv[1:], (40, 80)):
+    rng = random.Random(18)
+    open(name, "wb").write(bytes(rng.randrange(256) for _ in range(2 * columns * 25)))
+PY
+memory_ratio() {  # the packed listing's memory over the hex listing's, in %, for cellconv INPUT...
+  "$cellconv" --info "$@" | awk -F': ' '
+    $1 == "listing memory" { split($2, h, " ") }
+    $1 == "packed listing memory" { split($2, p, " ") }
+    END { printf "%.1f %d %d\n", 100 * p[1] / h[1], p[1], h[1] }'
+}
+window() {  # the --size $1 window at --at $2 of picture $3, as a BIN screen in $work/window.bin
+  "$cellconv" --size "$1" --at "$2" "$3" --to bin "$work/window.bin"
+}
+: >"$work/ratios"
+real_screen() {  # name, then cellconv's --info arguments
+  local name=$1
+  shift
+  read -r ratio packed hex < <(memory_ratio "$@")
+  printf '%-34s %6d of %6d bytes  %5.1f %%\n' "$name" "$packed" "$hex" "$ratio"
+  echo "$ratio" >>"$work/ratios"
+}
+real_screen "examples/screen.csv" examples/screen.csv
+real_screen "examples/screen.ans" examples/screen.ans
+fixtures=tests/integration/fixtures
+for picture in art tall; do
+  rows=$("$cellconv" --info "$fixtures/$picture.ans" | tr -d "\r" | sed -n 's/^size: [0-9]* x \([0-9]*\) cells/\1/p')
+  for top in $( (seq 0 10 $((rows - 25)); echo $((rows - 25))) | sort -nu); do
+    for at in 0,80 0,40 40,40; do  # left column, width
+      left=${at%,*} width=${at#*,}
+      window "${width}x25" "$left,$top" "$fixtures/$picture.ans"
+      real_screen "$picture.ans ${width} x 25 at $left,$top" --columns "$width" "$work/window.bin"
+    done
+  done
+done
+sort -n "$work/ratios" | awk '{ r[NR] = $1 } END {
+  median = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
+  printf "real screens: %d  median %.1f %% (budget 15)  worst %.1f %% (budget 40)\n", NR, median, r[NR] }'
+for columns in 40 80; do
+  read -r ratio packed hex < <(memory_ratio --columns "$columns" "$work/random$columns.bin")
+  printf 'random cells %d x 25: %d of %d bytes  %.1f %% (budget 60)\n' "$columns" "$packed" "$hex" "$ratio"
+done
+
+echo "== packed listing: drawing a screen in pcbasic, drawpacked against the hex loader"
+if ! command -v pcbasic >/dev/null; then
+  echo "skipped: pcbasic is not installed (apt-get install python3-pcbasic)"
+else
+  draw_seconds() {  # the seconds BASIC takes to draw listing $1 (packed or hex) at width $2
+    local columns=$2 cells=$(($2 * 25)) draw
+    if [[ $1 == packed ]]; then
+      cp examples/drawpacked.bas "$work/DRAW.BAS"
+      draw="GOSUB 60000"
+    else
+      printf '%s\r\n' "60000 DEF SEG=&HB800: FOR I=0 TO $((cells - 1)): READ H\$: POKE 2*I,VAL(\"&H\"+H\$): NEXT" \
+        "60010 FOR I=0 TO $((cells - 1)): READ H\$: POKE 2*I+1,VAL(\"&H\"+H\$): NEXT: DEF SEG: RETURN" \
+        >"$work/DRAW.BAS"
+      draw="GOSUB 60000"
+    fi
+    printf '%s\r\n' "10 SCREEN 0: WIDTH $columns: RESTORE 30000: T!=TIMER: $draw: T!=TIMER-T!" \
+      '20 OPEN "O", #1, "TIME.TXT": PRINT #1, T!: CLOSE #1: END' >"$work/MAIN.BAS"
+    rm -f "$work/TIME.TXT"
+    (cd "$work" && HOME=$work pcbasic --interface=none --quit=True \
+      --exec='LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN' </dev/null >/dev/null 2>&1)
+    tr -d ' \r\032' <"$work/TIME.TXT"
+  }
+  declare -A seconds
+  for screen in "sample 40 examples/screen.csv" "random 40 $work/random40.bin" \
+    "random 80 $work/random80.bin" "art.ans 80 $fixtures/art.ans"; do
+    read -r name columns input <<<"$screen"
+    width=()
+    [[ $input == *.bin ]] && width=(--columns "$columns")
+    for kind in hex packed; do
+      "$cellconv" "${width[@]}" $([[ $kind == packed ]] && echo --packed) "$input" \
+        --to listing "$work/LISTING.BAS"
+      seconds[$kind]=$(draw_seconds "$kind" "$columns")
+    done
+    printf '%-8s %d x 25: hex loader %6.2f s  drawpacked %6.2f s\n' "$name" "$columns" \
+      "${seconds[hex]}" "${seconds[packed]}"
+  done
+fi

@@ -1,0 +1,213 @@
+// libFuzzer target for the packed listing: whatever the bytes, the reader never crashes; what it
+// accepts is what a plain second reading of the coding finds in the text, and written packed
+// again it reads back as the same screen. The same bytes also make a screen of one of the text
+// sizes, whose packed listing is printable, short-lined and reads back equal.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/listing_layout.hpp"
+#include "formats/packed_listing.hpp"
+#include "formats/program_text.hpp"
+#include "memory_stream.hpp"
+#include "require.hpp"
+#include "screen_model.hpp"
+
+namespace {
+
+std::string upper(std::string text) {
+  for (char& c : text) {
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  }
+  return text;
+}
+
+std::string trimmedFront(const std::string& text) {
+  return text.substr(std::min(text.find_first_not_of(" \t"), text.size()));
+}
+
+// The text after the number of the first line numbered `number` (blanks before the number
+// allowed, and leading zeros), if there is one.
+std::optional<std::string> lineNumbered(const std::string& program, long number) {
+  std::size_t start = 0;
+  while (start < program.size()) {
+    std::size_t end = program.find('\n', start);
+    end = end == std::string::npos ? program.size() : end;
+    const std::string line = trimmedFront(program.substr(start, end - start));
+    start = end + 1;
+    const std::size_t digits = std::min(line.find_first_not_of("0123456789"), line.size());
+    const std::string significant = line.substr(0, digits).substr(
+        std::min(line.substr(0, digits).find_first_not_of('0'), digits));
+    if (digits > 0 && significant.size() <= 6 &&
+        (significant.empty() ? 0 : std::stol(significant)) == number) {
+      return line.substr(digits);
+    }
+  }
+  return std::nullopt;
+}
+
+// The model: the remark line says "packed screen W x H"; the DATA lines that follow it, ten
+// apart, hold quoted strings whose symbols, joined, are the coding. Each symbol is its code
+// minus '#'. The first two are the columns and rows; then come tokens of both planes in turn,
+// cell after cell: a head H below 46 is followed by H + 1 bytes, one at or above 46 by one byte
+// repeated H - 44 times; every byte is two hex digits.
+std::optional<Screen> modelScreen(const std::string& program, int first) {
+  const std::optional<std::string> remark = lineNumbered(program, first);
+  if (!remark) {
+    return std::nullopt;
+  }
+  std::string symbols;
+  std::size_t lineCount = 0;
+  const auto moreSymbols = [&]() {
+    const std::optional<std::string> line =
+        lineNumbered(program, first + 10 * static_cast<long>(++lineCount));
+    if (!line) {
+      return false;
+    }
+    const std::string text = trimmedFront(*line);
+    if (upper(text.substr(0, 4)) != "DATA") {
+      return false;
+    }
+    const std::string rest = trimmedFront(text.substr(4));
+    const std::size_t close = rest.find('"', 1);
+    if (rest.empty() || rest[0] != '"' || close == std::string::npos) {
+      return false;
+    }
+    symbols += rest.substr(1, close - 1);
+    return true;
+  };
+  std::size_t at = 0;
+  // The value of the symbol at `at`, reading more lines as needed.
+  const auto next = [&]() -> int {
+    while (at >= symbols.size()) {
+      if (!moreSymbols()) {
+        return -1;
+      }
+    }
+    const char symbol = symbols[at++];
+    return symbol >= '#' && symbol <= '~' ? symbol - '#' : -1;
+  };
+  bool wrong = false;
+  const auto byte = [&]() {
+    const std::string hex = "0123456789ABCDEF";
+    const int high = next();
+    const int low = next();
+    const std::size_t highValue = high < 0 ? hex.npos : hex.find(upper({static_cast<char>(high + '#')}));
+    const std::size_t lowValue = low < 0 ? hex.npos : hex.find(upper({static_cast<char>(low + '#')}));
+    wrong = wrong || highValue == hex.npos || lowValue == hex.npos;
+    return static_cast<int>(highValue * 16 + lowValue);
+  };
+  const int columns = next();
+  const int rows = next();
+  if (columns < 0 || rows < 0) {
+    return std::nullopt;
+  }
+  if (!isTextScreen(ScreenSize{static_cast<std::uint32_t>(columns), static_cast<std::uint32_t>(rows)})) {
+    return std::nullopt;
+  }
+  Screen screen = Screen::blank(ScreenSize{static_cast<std::uint32_t>(columns),
+                                           static_cast<std::uint32_t>(rows)});
+  const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+  std::vector<int> bytes;
+  while (bytes.size() < 2 * cells) {
+    const int head = next();
+    if (head < 0 || wrong) {
+      return std::nullopt;
+    }
+    if (head < 46) {
+      for (int n = 0; n <= head; ++n) {
+        bytes.push_back(byte());
+      }
+    } else {
+      bytes.insert(bytes.end(), static_cast<std::size_t>(head - 44), byte());
+    }
+  }
+  for (std::size_t cell = 0; cell < cells; ++cell) {
+    screen.cells[2 * cell] = static_cast<std::uint8_t>(bytes[cell]);
+    screen.cells[2 * cell + 1] = static_cast<std::uint8_t>(bytes[cells + cell]);
+  }
+  const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+  const std::string said = trimmedFront(*remark);
+  const std::string words =
+      trimmedFront(upper(said.substr(0, 3)) == "REM" ? said.substr(3) : said.substr(1));
+  if (wrong || upper(words.substr(0, 13)) != "PACKED SCREEN" ||
+      trimmedFront(words.substr(std::min<std::size_t>(13, words.size()))) != size) {
+    return std::nullopt;
+  }
+  return screen;
+}
+
+bool printableLines(const std::string& listing) {
+  std::size_t start = 0;
+  while (start < listing.size()) {
+    const std::size_t end = listing.find("\r\n", start);
+    if (end == std::string::npos || end - start > 255) {
+      return false;
+    }
+    for (std::size_t at = start; at < end; ++at) {
+      if (listing[at] < ' ' || listing[at] > '~') {
+        return false;
+      }
+    }
+    start = end + 2;
+  }
+  return true;
+}
+
+// Writes `screen` packed from `first`, checks its lines, and reads it back.
+void requirePackedRoundTrip(const Screen& screen, int first) {
+  std::string listing;
+  std::string problem;
+  if (!writePackedListing(screen, first, &listing, &problem)) {
+    require(!problem.empty(), "a refusal says why");
+    return;  // the listing would end past BASIC's last line
+  }
+  require(printableLines(listing), "the listing's lines are printable, CR LF, at most 255");
+  std::string program = listing;
+  std::erase(program, '\r');
+  Screen back;
+  require(readPackedListing(program, first, &back, &problem), "the packed listing reads");
+  require(sameScreen(back, screen), "the packed listing reads back as the same screen");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+  // The bytes as a program: read as cellconv reads it, then the packed listing from its line.
+  std::string program;
+  std::string problem;
+  if (readFromMemory(bytes, [&program, &problem](std::FILE* input) {
+        return readProgramText(input, &program, &problem);
+      })) {
+    Screen screen;
+    if (readPackedListing(program, kFirstLineNumber, &screen, &problem)) {
+      const std::optional<Screen> model = modelScreen(program, kFirstLineNumber);
+      require(model && sameScreen(*model, screen), "an accepted listing says what was read");
+      require(isPackedListing(program, kFirstLineNumber), "an accepted listing is detected");
+      requirePackedRoundTrip(screen, kFirstLineNumber);
+    } else {
+      require(problem.rfind("line ", 0) == 0, "a refusal names the line");
+    }
+  }
+
+  // The bytes as a screen: its text size from the first byte, its first line number from the
+  // next two, then its bytes (character and attribute, cell after cell) in order, the last one
+  // repeated to the end.
+  if (size >= 3) {
+    const ScreenSize text = kTextScreens[data[0] % kTextScreens.size()];
+    const int first = (data[1] << 8 | data[2]) % (kLargestLineNumber + 1);
+    Screen screen = Screen::blank(text);
+    for (std::size_t at = 0; at < screen.cells.size(); ++at) {
+      screen.cells[at] = data[std::min(at + 3, size - 1)];
+    }
+    requirePackedRoundTrip(screen, first);
+  }
+  return 0;
+}
