@@ -37,6 +37,9 @@ int hexValue(char byte) {
   return -1;
 }
 
+// What the first line of a packed listing says after its REM.
+constexpr std::string_view kPackedRemark = "packed screen";
+
 bool startsWithRemark(std::string_view text) {
   const auto upper = [](char byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
@@ -99,6 +102,11 @@ class ListingParser {
   bool finish(ListedScreen* screen, std::string* error) {
     if (state_ != State::kLineStart) {
       feed('\n');
+    }
+    if (packed_) {
+      *error = "the listing is a packed screen, written by cellconv --packed, which only cellconv "
+               "reads: cellconv GAME.BAS screen.csv";
+      return false;
     }
     const auto* const found = std::find(remarkFound_.begin(), remarkFound_.end(), true);
     if (found == remarkFound_.end()) {
@@ -186,12 +194,19 @@ class ListingParser {
     if (byte != '\n') {
       if (!(head_.view().empty() && isBlank(byte))) {
         head_.append(std::string_view(&byte, 1));
+        if (line_ == 0) {
+          firstLineText_.append(std::string_view(&byte, 1));
+        }
       }
       return;
     }
     state_ = State::kLineStart;
     // What the line is to the listing of each size that spans it.
     const bool remark = startsWithRemark(head_.view());
+    if (line_ == 0 && remark &&
+        firstLineText_.view().find(kPackedRemark) != std::string_view::npos) {
+      packed_ = true;
+    }
     for (std::size_t size = 0; size < kSizeCount; ++size) {
       const bool remarkLine = line_ == 0 || line_ == attrRemarkLine(size);
       if (line_ == attrRemarkLine(size) && remark) {
@@ -355,6 +370,9 @@ class ListingParser {
   int line_ = 0;
   bool seenBefore_ = false;
   FixedText<3> head_;  // the start of its text, to tell a remark
+  // The start of the first line's text, and whether it is the remark of a packed screen.
+  FixedText<24> firstLineText_;
+  bool packed_ = false;
   Statement statement_ = Statement::kKeyword;
   std::size_t keywordMatched_ = 0;
   int items_ = 0;

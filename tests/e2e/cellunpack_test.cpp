@@ -129,6 +129,24 @@ TEST(CellunpackTest, RefusesTheListingOfALargerScreen) {
   }
 }
 
+TEST(CellunpackTest, SendsAPackedListingToCellconv) {
+  // A packed listing begins with a remark that says so; its DATA are strings, not hex bytes.
+  for (const char* first : {"30000 REM packed screen 40 x 25", "30000 ' packed screen 80 x 25"}) {
+    const RunResult run = runCellunpack(std::string("10 PRINT\r\n") + first +
+                                        "\r\n30010 DATA \"K<#C9\"\r\n");
+    EXPECT_EQ(run.err, "the listing is a packed screen, written by cellconv --packed, which only "
+                       "cellconv reads: cellconv GAME.BAS screen.csv\r\n")
+        << first;
+    EXPECT_EQ(run.exitStatus, 1) << first;
+    EXPECT_EQ(run.out, "") << first;
+  }
+  // Another remark in that place is a hex listing's, whatever follows it.
+  EXPECT_EQ(runCellunpack("30000 ' chars\r\n31260 REM packed screen\r\n").err,
+            "line 30010: DATA line missing\r\n");
+  EXPECT_EQ(runCellunpack("30000 PRINT \"packed screen\"\r\n31260 ' attr\r\n").err,
+            "line 30000: not a remark\r\n");
+}
+
 TEST(CellunpackTest, ReportsFailedReadsAndWrites) {
   const std::string listing = runCellpack(commaSeparated({})).out;
   const struct {
