@@ -34,15 +34,14 @@ usage: ansilove_test.py CELLCONV SOURCE_DIR
 Exit status 77 (skipped) when ansilove is missing, unless CELLPACK_REQUIRE_ANSILOVE=1.
 """
 import os
-import shutil
 import struct
 import subprocess
 import sys
 import tempfile
 
+from outcomes import missing
 from png_pixels import read_pixels
 
-SKIPPED = 77
 
 # cellconv's PNG of a BIN of every cell: columns, rows, --ice, ansilove's font, and the size
 # of the picture (9 pixels a column, doubled for 40; 16 pixels a row, 8 for 43 and 50 rows).
@@ -177,12 +176,9 @@ def xbin(width, cells, palette, font, ice, compress):
 
 def main():
     cellconv, source_dir = sys.argv[1:3]
-    if shutil.which("ansilove") is None:
-        if os.environ.get("CELLPACK_REQUIRE_ANSILOVE") == "1":
-            print("FAIL: ansilove is missing and CELLPACK_REQUIRE_ANSILOVE=1 (apt-get install ansilove)")
-            return 1
-        print("SKIP: ansilove is not installed (apt-get install ansilove)")
-        return SKIPPED
+    status = missing("ansilove", "CELLPACK_REQUIRE_ANSILOVE", "ansilove")
+    if status is not None:
+        return status
     fixtures = os.path.join(source_dir, "tests", "integration", "fixtures")
     fixture = os.path.join(fixtures, "art.ans")
     sample = os.path.join(source_dir, "examples", "screen.csv")

@@ -31,7 +31,7 @@ import subprocess
 import sys
 import tempfile
 
-SKIPPED = 77
+from outcomes import missing, report
 FIELD = re.compile(rb"[ \t\n\v\f\r]*([+-]?)([0-9]*)")
 
 
@@ -331,24 +331,14 @@ def check_80_columns(cellconv, examples, workdir):
     return results
 
 
-def report(results):
-    """Prints each result; the number of failures."""
-    for name, error in results:
-        print(f"{'ok' if error is None else 'FAIL'}: {name}" + (f": {error}" if error else ""))
-    return sum(error is not None for _, error in results)
-
-
 def main():
     cellpack, cellunpack, cellconv, source_dir = sys.argv[1:5]
     examples = os.path.join(source_dir, "examples")
     with tempfile.TemporaryDirectory() as workdir:
         failures = report(check_80_column_pages(cellconv, workdir))
-        if shutil.which("pcbasic") is None:
-            if os.environ.get("CELLPACK_REQUIRE_BASIC") == "1":
-                print("FAIL: pcbasic is missing and CELLPACK_REQUIRE_BASIC=1 (apt-get install python3-pcbasic)")
-                return 1
-            print("SKIP: pcbasic is not installed (apt-get install python3-pcbasic)")
-            return 1 if failures else SKIPPED
+        status = missing("pcbasic", "CELLPACK_REQUIRE_BASIC", "python3-pcbasic")
+        if status is not None:
+            return 1 if failures else status
         os.environ["HOME"] = workdir  # pcbasic keeps its session state under HOME
         failures += report(check_40_columns(cellpack, cellunpack, cellconv, examples, workdir))
         failures += report(check_80_columns(cellconv, examples, workdir))

@@ -20,7 +20,7 @@ import subprocess
 import sys
 import tempfile
 
-SKIPPED = 77
+from outcomes import missing, report
 
 
 def crlf(text):
@@ -168,21 +168,12 @@ def check_memory(cellconv_exe, examples, workdir):
     return results
 
 
-def report(results):
-    for name, error in results:
-        print(f"{'ok' if error is None else 'FAIL'}: {name}" + (f": {error}" if error else ""))
-    return sum(error is not None for _, error in results)
-
-
 def main():
     cellconv_exe, source_dir = sys.argv[1:3]
     examples = os.path.join(source_dir, "examples")
-    if shutil.which("pcbasic") is None:
-        if os.environ.get("CELLPACK_REQUIRE_BASIC") == "1":
-            print("FAIL: pcbasic is missing and CELLPACK_REQUIRE_BASIC=1 (apt-get install python3-pcbasic)")
-            return 1
-        print("SKIP: pcbasic is not installed (apt-get install python3-pcbasic)")
-        return SKIPPED
+    status = missing("pcbasic", "CELLPACK_REQUIRE_BASIC", "python3-pcbasic")
+    if status is not None:
+        return status
     with tempfile.TemporaryDirectory() as workdir:
         os.environ["HOME"] = workdir  # pcbasic keeps its session state under HOME
         shutil.copy(os.path.join(examples, "drawpacked.bas"), os.path.join(workdir, "DRAW.BAS"))
