@@ -222,6 +222,11 @@ bool readXbin(const InputFile& input, Picture* picture, std::string* error) {
   return true;
 }
 
+std::size_t xbinCellsStart(const Screen& screen) {
+  return kHeaderSize + (screen.palette ? kPaletteSize : 0) +
+         (screen.font ? screen.font->bitmaps.size() : 0);
+}
+
 bool writeXbin(const Screen& screen, std::string* bytes, std::string* error) {
   if (screen.size.columns > 0xFFFF || screen.size.rows > 0xFFFF) {
     *error = "an XBin file holds at most 65535 x 65535 cells";
@@ -244,10 +249,17 @@ bool writeXbin(const Screen& screen, std::string* bytes, std::string* error) {
     }
   }
   header[10] = static_cast<char>(flags);
+  std::string trailer;
+  if (!screen.sauce.empty()) {
+    Sauce sauce;
+    sauce.dataType = kSauceXbin;
+    sauce.text = screen.sauce;
+    trailer = sauceTrailer(
+        sauce, static_cast<std::uint32_t>(xbinCellsStart(screen) + screen.cells.size()));
+  }
   // Made in one piece, so that a large picture is not held twice more.
   std::string xbin;
-  xbin.reserve(header.size() + kPaletteSize + (screen.font ? screen.font->bitmaps.size() : 0) +
-               screen.cells.size() + 1 + kSauceSize);
+  xbin.reserve(xbinCellsStart(screen) + screen.cells.size() + trailer.size());
   xbin.assign(header.data(), header.size());
   if (screen.palette) {
     appendBytes(screen.palette->levels.data(), screen.palette->levels.size(), &xbin);
@@ -256,12 +268,7 @@ bool writeXbin(const Screen& screen, std::string* bytes, std::string* error) {
     appendBytes(screen.font->bitmaps.data(), screen.font->bitmaps.size(), &xbin);
   }
   appendBytes(screen.cells.data(), screen.cells.size(), &xbin);
-  if (!screen.sauce.empty()) {
-    Sauce sauce;
-    sauce.dataType = kSauceXbin;
-    sauce.text = screen.sauce;
-    xbin += sauceTrailer(sauce, static_cast<std::uint32_t>(xbin.size()));
-  }
+  xbin += trailer;
   *bytes = std::move(xbin);
   return true;
 }
