@@ -142,6 +142,7 @@ TEST_F(CellconvSizesTest, KeepsPaletteFontAndSauceWhereTheOutputHoldsThem) {
   const std::string copy = contentOf(path("copy.xb"));
   EXPECT_TRUE(copy.substr(0, copy.size() - 128) == picture.substr(0, picture.size() - 128));
   EXPECT_TRUE(copy.substr(copy.size() - 128, 90) == record.substr(0, 90));
+  EXPECT_EQ(copy[copy.size() - 128 + 104], 1);  // the comment count
 
   // ANSI and BIN keep the SAUCE words, and say that the palette and font are left out.
   for (const char* name : {"art.ans", "art.bin"}) {
@@ -154,6 +155,7 @@ TEST_F(CellconvSizesTest, KeepsPaletteFontAndSauceWhereTheOutputHoldsThem) {
     EXPECT_TRUE(written.substr(written.size() - 128 - 69, 69) == "COMNT" + comment.substr(5))
         << name;
     EXPECT_TRUE(written.substr(written.size() - 128 + 7, 83) == record.substr(7, 83)) << name;
+    EXPECT_EQ(written[written.size() - 128 + 104], 1) << name;  // the comment count
   }
 }
 
