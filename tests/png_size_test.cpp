@@ -62,7 +62,8 @@ TEST(PngSizeTest, RefusesWhatLibansiloveDoesNotDrawOrTooManyPixels) {
     std::string problem;
   } cases[] = {
       {"32767 columns", screenOf(32767, 1, {}), ""},
-      {"32768 columns", screenOf(32768, 1, {}), "a PNG picture is drawn at most 32767 columns wide"},
+      {"32768 columns", screenOf(32768, 1, {}),
+       "a PNG picture is drawn at most 32767 columns wide"},
       {"a font of 1", screenOf(80, 25, 1), ""},
       {"a font of 32", screenOf(80, 25, 32), ""},
       {"a font of 33", screenOf(80, 25, 33),

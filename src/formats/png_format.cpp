@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "formats/cell_bytes.hpp"
 #include "formats/png_size.hpp"
@@ -44,8 +45,8 @@ std::uint32_t chunkCrc(const char* bytes, std::size_t size) {
 
 // Gives each of the VGA's colours in the PNG's palette (its PLTE chunk) the picture's own:
 // a palette changes the colours only, and the picture is drawn as it is without one. Levels
-// of 0-63 become 0-255 as libansilove makes them of an XBin palette. False when the PNG has no
-// palette to change.
+// of 0-63 become 0-255 as libansilove makes them of an XBin palette (and a level past 63 as it
+// does, cut to 8 bits). False when the PNG has no palette to change.
 bool recoloured(const Palette& palette, std::string* png) {
   constexpr std::size_t kSignatureSize = 8;
   for (std::size_t at = kSignatureSize; at + 12 <= png->size();) {
@@ -62,8 +63,9 @@ bool recoloured(const Palette& palette, std::string* png) {
           if (entries[entry] == vga.red && entries[entry + 1] == vga.green &&
               entries[entry + 2] == vga.blue) {
             for (std::size_t channel = 0; channel < 3; ++channel) {
-              const unsigned level = palette.levels[3 * colour + channel] & 0x3FU;
-              entries[entry + channel] = static_cast<std::uint8_t>(level << 2U | level >> 4U);
+              const unsigned level = palette.levels[3 * colour + channel];
+              entries[entry + channel] =
+                  static_cast<std::uint8_t>((level << 2U | level >> 4U) & 0xFFU);
             }
             break;
           }
@@ -140,7 +142,8 @@ std::string widened(const Renderer& renderer, const ansilove_png& drawnPng) {
 }  // namespace
 
 bool writePng(const Screen& screen, std::string* bytes, std::string* error) {
-  if (*error = whyNoPng(screen); !error->empty()) {
+  if (std::string problem = whyNoPng(screen); !problem.empty()) {
+    *error = std::move(problem);
     return false;
   }
   const Renderer renderer;
