@@ -8,8 +8,9 @@
 # peak memory on 64 MiB at most 1 MiB above the peak on the sample; cellconv's values to BIN on
 # the sample at most 2x cellpack's instructions; its import of a 64 MiB ANSI picture with --at at
 # most 15x the cpu time of wc -l, and its peak memory there at most 1 MiB above the sample's;
-# its conversion of a whole 80 x 20,000 ANSI picture to XBin at most 4 bytes a cell of peak
-# memory above the sample's (its time is shown beside wc -l's, with no budget).
+# its conversion of a whole 80 x 20,000 picture (ANSI, BIN or XBin) to BIN or XBin at most 4 bytes
+# a cell of peak memory above the sample's (its time is shown beside wc -l's, with no budget); the
+# peak memory of the other whole-picture paths is shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -128,11 +129,34 @@ cpu = lambda r: r["user"] + r["system"]
 print(f"80 x 20000 ANSI ({int(sys.argv[2]) / 2**20:.1f} MiB) whole to XBin: wc -l {cpu(wc) * 1e3:.1f} ms  "
       f"cellconv {cpu(cellconv) * 1e3:.1f} ms  ratio {cpu(cellconv) / cpu(wc):.1f}")
 PY
-small_whole=$(peak_kib /dev/null "$cellconv" "$work/sample.ans" --to xbin /dev/null)
-tall_whole=$(peak_kib /dev/null "$cellconv" "$tall" --to xbin /dev/null)
-awk -v s="$small_whole" -v t="$tall_whole" -v c="$tall_cells" 'BEGIN {
-  printf "peak memory: sample %d KiB  80 x 20000 %d KiB  %.2f bytes a cell beyond the sample (budget 4)\n",
-    s, t, (t - s) * 1024 / c }'
+# Peak memory on every whole-picture path: the tall picture as ANSI, BIN and XBin into BIN, XBin,
+# ANSI and the terminal, beside the same path on the sample (budget 4 bytes a cell; ANSI's and
+# the terminal's text, held whole before it is written, takes more than that a cell of a
+# colourful picture); then the text screens' formats, an 80 x 50 screen beside the sample.
+"$cellconv" "$tall" "$work/tall.bin"
+"$cellconv" "$sample" "$work/sample.bin"
+"$cellconv" "$sample" "$work/sample.xb"
+for from in ans bin xb; do
+  for to in bin xbin ansi term; do
+    small_whole=$(peak_kib /dev/null "$cellconv" "$work/sample.$from" --to "$to" /dev/null)
+    tall_whole=$(peak_kib /dev/null "$cellconv" "$work/tall.$from" --to "$to" /dev/null)
+    awk -v f="$from" -v o="$to" -v s="$small_whole" -v t="$tall_whole" -v c="$tall_cells" 'BEGIN {
+      printf "peak memory, %s to %s: sample %d KiB  80 x 20000 %d KiB  %.2f bytes a cell beyond the sample%s\n",
+        f, o, s, t, (t - s) * 1024 / c, o == "bin" || o == "xbin" ? " (budget 4)" : "" }'
+  done
+done
+"$cellconv" --size 80x50 "$work/tall.xb" "$work/screen50.bsv"
+"$cellconv" "$sample" "$work/sample.bsv"
+for path in "bsave bin" "bsave xbin" "bsave ansi" "bsave term" "xbin values" "xbin listing" \
+  "xbin bsave" "bsave values" "bsave listing"; do
+  read -r from to <<<"$path"
+  [[ $from == bsave ]] && small_input=$work/sample.bsv big_input=$work/screen50.bsv
+  [[ $from == xbin ]] && small_input=$work/sample.xb big_input=$work/screen50.xb
+  [[ -e $work/screen50.xb ]] || "$cellconv" "$work/screen50.bsv" "$work/screen50.xb"
+  small_screen=$(peak_kib /dev/null "$cellconv" "$small_input" --to "$to" /dev/null)
+  big_screen=$(peak_kib /dev/null "$cellconv" "$big_input" --to "$to" /dev/null)
+  echo "peak memory, $from to $to: 40 x 25 ${small_screen} KiB  80 x 50 ${big_screen} KiB"
+done
 
 # The packed listing beside the hex listing. Memory: what each takes once merged, as cellconv
 # --info tells it, on real screens (the sample, examples/screen.ans, every 40 x 25 and 80 x 25

@@ -119,7 +119,9 @@ TEST(AnsiFormatTest, TakesTheNearestColourOfExtendedColours) {
       {"\x1b[48;5;4m", "78/17", "78/17"},
       {"\x1b[48;5;12m", "78/17", "78/97"},  // 85,85,255: blue ties cyan, magenta, grey at 21675
       {"\x1b[48;5;9m", "78/67", "78/C7"},   // 255,85,85: brown 14450, red 21675
-      // The cube.
+      // The cube, from 16: black, whatever came before.
+      {"\x1b[38;5;16m", "78/00", "78/00"},
+      {"\x1b[47m\x1b[48;5;16m", "78/07", "78/07"},
       {"\x1b[38;5;196m", "78/04", "78/04"},  // 255,0,0: red 7225, light red 14450
       {"\x1b[38;5;208m", "78/06", "78/06"},  // 255,135,0: brown and light red tie at 9725
       {"\x1b[38;5;226m", "78/0E", "78/0E"},  // 255,255,0: yellow
@@ -253,6 +255,65 @@ TEST(AnsiFormatTest, CopesWithHugeMovesAndParameters) {
   ConversionOptions window = fortyColumns();
   window.at = CellPosition{0, 999999999};
   EXPECT_EQ(cellAt(readAnsiBytes("\x1b[999999999Bx", window).screen, 0, 0), "78/07");
+}
+
+// A window narrower than the picture takes its own columns of each row, and nothing of what is
+// drawn past its right edge, whatever the order the cells are drawn in.
+TEST(AnsiFormatTest, AWindowTakesNothingPastItsRightEdge) {
+  ConversionOptions window;
+  window.size = ScreenSize{2, 2};
+  window.at = CellPosition{1, 0};
+  // Row 1 first, then row 0 over it: each row's last cell is past the window's edge.
+  const ReadOutcome outcome = readAnsiBytes("\x1b[2;1Habcd\x1b[1;1Hefgh", window);
+  ASSERT_EQ(outcome.problem, "");
+  EXPECT_EQ(outcome.screen.size, (ScreenSize{2, 2}));
+  EXPECT_EQ(outcome.screen.cells, std::vector<std::uint8_t>({'f', 7, 'g', 7, 'b', 7, 'c', 7}));
+}
+
+// SAUCE says the size and the font of the text mode that shows it; a picture 80 columns wide goes
+// row after row, as a terminal of that width wraps it, and any other has each row placed.
+TEST(AnsiFormatTest, WritesTheSizeTheFontAndTheRowsOfEachWidth) {
+  const struct {
+    ScreenSize size;
+    std::string sizeAndType;  // DataType, FileType, TInfo1 (width) and TInfo2 (height)
+    std::string font;         // TInfoS, NUL-padded
+    bool rowsPlaced;
+  } cases[] = {
+      {{40, 25}, std::string("\x01\x01\x28\x00\x19\x00", 6), "IBM VGA", true},
+      {{80, 25}, std::string("\x01\x01\x50\x00\x19\x00", 6), "IBM VGA", false},
+      {{80, 43}, std::string("\x01\x01\x50\x00\x2b\x00", 6), "IBM EGA43", false},
+      {{80, 50}, std::string("\x01\x01\x50\x00\x32\x00", 6), "IBM VGA50", false},
+      {{79, 3}, std::string("\x01\x01\x4f\x00\x03\x00", 6), "IBM VGA", true},
+      {{81, 3}, std::string("\x01\x01\x51\x00\x03\x00", 6), "IBM VGA", true},
+      {{200, 3}, std::string("\x01\x01\xc8\x00\x03\x00", 6), "IBM VGA", true},
+  };
+  for (const auto& c : cases) {
+    Screen screen = Screen::blank(c.size);
+    std::string rowZero;
+    for (std::size_t cell = 0; cell < c.size.cells(); ++cell) {
+      setCell(screen, cell, static_cast<std::uint8_t>('A' + cell % 26), 0x1E);
+      if (cell < c.size.columns) {
+        rowZero += static_cast<char>('A' + cell % 26);
+      }
+    }
+    const std::string ansi = writtenBy(writeAnsi, screen);
+    const std::string where = std::to_string(c.size.columns) + " x " + std::to_string(c.size.rows);
+    const std::string sauce = ansi.substr(ansi.size() - 128);
+    EXPECT_EQ(sauce.substr(94, 6), c.sizeAndType) << where;
+    EXPECT_EQ(sauce.substr(106, 22), c.font + std::string(22 - c.font.size(), '\0')) << where;
+    // Row 1 placed at its start, right after row 0's last cell.
+    const std::size_t rowZeroEnd = ansi.find(rowZero) + rowZero.size();
+    EXPECT_EQ(ansi.compare(rowZeroEnd, 6, "\x1b[2;1H") == 0, c.rowsPlaced) << where;
+    // Read back as its SAUCE says, and as an 80-column terminal shows it: the same rows.
+    const ReadOutcome back = readAnsiBytes(ansi);
+    EXPECT_EQ(back.screen.size, c.size) << where;
+    EXPECT_TRUE(back.screen.cells == screen.cells) << where;
+    ConversionOptions terminal;
+    terminal.columns = 80;
+    const ReadOutcome shown = readAnsiBytes(ansi, terminal);
+    EXPECT_EQ(cellAt(shown.screen, 0, 1), cellAt(screen, 0, 1)) << where;
+    EXPECT_EQ(cellAt(shown.screen, 0, 2), cellAt(screen, 0, 2)) << where;
+  }
 }
 
 Screen everyCharacterAndAttribute() {

@@ -15,10 +15,10 @@ ReadOutcome readBsaveBytes(const std::string& bytes, ConversionOptions options =
                      });
 }
 
-std::string header(unsigned length, unsigned segment = 0xB800) {
+std::string header(unsigned length, unsigned segment = 0xB800, unsigned offset = 0) {
   return std::string("\xfd") + static_cast<char>(segment & 0xFF) + static_cast<char>(segment >> 8) +
-         std::string("\x00\x00", 2) + static_cast<char>(length & 0xFF) +
-         static_cast<char>(length >> 8);
+         static_cast<char>(offset & 0xFF) + static_cast<char>(offset >> 8) +
+         static_cast<char>(length & 0xFF) + static_cast<char>(length >> 8);
 }
 
 TEST(BsaveFormatTest, WritesATextPageAsBasicSavesIt) {
@@ -74,6 +74,13 @@ TEST(BsaveFormatTest, ReadsTheCellsTheHeaderGives) {
       {"a length of 1", header(1) + "x\x1a", {}, "",
        "the BSAVE header gives a length of 1 byte, too short for a cell"},
       {"an odd length, then Ctrl-Z", header(2001) + page + "x\x1a", {}, "61/62", ""},
+      // Saved from an odd offset, each character would be read as an attribute.
+      {"saved from offset 1", header(2000, 0xB800, 1) + page, {}, "",
+       "the BSAVE file holds memory from offset 0001 of segment B800, not the text page from its "
+       "start (offset 0000)"},
+      {"saved from row 1 of a monochrome page", header(2000, 0xB000, 160) + page, {}, "",
+       "the BSAVE file holds memory from offset 00A0 of segment B000, not the text page from its "
+       "start (offset 0000)"},
   };
   for (const auto& c : cases) {
     const ReadOutcome outcome = readBsaveBytes(c.bytes, c.options);

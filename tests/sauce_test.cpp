@@ -5,7 +5,76 @@
 #include <cstdlib>
 #include <string>
 
+#include "picture_input.hpp"
+
 namespace {
+
+// What scanSauce makes of `bytes`, read from a file.
+SauceScan scanned(const std::string& bytes) {
+  const TemporaryFile file(bytes);
+  InputFile input;
+  std::string problem;
+  EXPECT_TRUE(input.open(file.path(), &problem)) << problem;
+  EXPECT_TRUE(input.makeSeekable(&problem)) << problem;
+  SauceScan scan;
+  EXPECT_TRUE(scanSauce(input, &scan, &problem)) << problem;
+  return scan;
+}
+
+// A record whose words are padded with `pad`, as the programs that write them do, one way or
+// the other.
+std::string recordPaddedWith(char pad) {
+  std::string record = "SAUCE00" + std::string(83, pad) + std::string(38, '\0');
+  record.replace(7, 5, "Title");
+  record.replace(42, 3, "Ann");
+  record.replace(62, 4, "Mist");
+  record.replace(82, 8, "19961231");
+  record.replace(106, 7, "IBM VGA");
+  return record;
+}
+
+TEST(SauceTest, ReadsWordsWithoutTheirPadding) {
+  for (const char pad : {' ', '\0'}) {
+    const SauceScan scan = scanned("ab\x1a" + recordPaddedWith(pad));
+    ASSERT_TRUE(scan.sauce) << int{pad};
+    EXPECT_EQ(scan.sauce->text.title, "Title") << int{pad};
+    EXPECT_EQ(scan.sauce->text.author, "Ann") << int{pad};
+    EXPECT_EQ(scan.sauce->text.group, "Mist") << int{pad};
+    EXPECT_EQ(scan.sauce->text.date, "19961231") << int{pad};
+    EXPECT_EQ(scan.sauce->fontName, "IBM VGA") << int{pad};
+    EXPECT_EQ(scan.pictureEnd, 2U) << int{pad};
+  }
+}
+
+TEST(SauceTest, WritesTheCommentsAndTheirCount) {
+  const struct {
+    std::size_t given;
+    std::size_t written;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {255, 255}, {300, 255}};
+  for (const auto& c : cases) {
+    Sauce sauce;
+    sauce.text.title = "Title";
+    for (std::size_t line = 0; line < c.given; ++line) {
+      sauce.text.comments.push_back("line " + std::to_string(line));
+    }
+    const std::string trailer = sauceTrailer(sauce, 2);
+    const std::size_t block = c.written == 0 ? 0 : 5 + 64 * c.written;
+    ASSERT_EQ(trailer.size(), 1 + block + 128) << c.given;
+    const std::string record = trailer.substr(1 + block);
+    EXPECT_EQ(static_cast<unsigned char>(record[104]), c.written) << c.given;
+    if (c.written != 0) {
+      EXPECT_EQ(trailer.substr(1, 5 + 6), "COMNTline 0") << c.given;
+    }
+    // And read back as they were written.
+    const SauceScan scan = scanned("ab" + trailer);
+    ASSERT_TRUE(scan.sauce) << c.given;
+    ASSERT_EQ(scan.sauce->text.comments.size(), c.written) << c.given;
+    if (c.written != 0) {
+      EXPECT_EQ(scan.sauce->text.comments.back(), "line " + std::to_string(c.written - 1));
+    }
+    EXPECT_EQ(scan.pictureEnd, 2U) << c.given;
+  }
+}
 
 // The CCYYMMDD date of a record made when SOURCE_DATE_EPOCH says it is `epoch`.
 std::string dateAt(const char* epoch) {

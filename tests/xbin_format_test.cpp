@@ -5,6 +5,7 @@
 #include <string>
 
 #include "picture_input.hpp"
+#include "sauce_record.hpp"
 
 namespace {
 
@@ -78,9 +79,43 @@ TEST(XbinFormatTest, RefusesHeadersThatLieAndFilesCutShort) {
        "the XBin file ends within its font"},
       {"a palette larger than the file", header(40, 25, 16, 1) + std::string(47, 'p'),
        "the XBin file ends within its palette"},
+      // The record's 129 bytes would be enough to finish each of these.
+      {"cells cut short, then SAUCE",
+       header(4, 1, 16, 0) + "a\x07" + sauceEnding(6, 0, 0, false, 0),
+       "the XBin file ends after 1 of its 4 x 1 cells"},
+      {"cells cut short, then comments and SAUCE",
+       header(4, 1, 16, 0) + "a\x07" + sauceEnding(6, 0, 0, false, 2),
+       "the XBin file ends after 1 of its 4 x 1 cells"},
+      {"a palette cut short, then SAUCE", header(4, 1, 16, 1) + std::string(20, 'p') +
+       sauceEnding(6, 0, 0, false, 0), "the XBin file ends within its palette"},
+      {"a font cut short, then SAUCE", header(4, 1, 1, 2) + std::string(200, 'f') +
+       sauceEnding(6, 0, 0, false, 0), "the XBin file ends within its font"},
+      {"a font 0 pixels high", header(4, 1, 0, 2) + "a\x07b\x07c\x07d\x07",
+       "the XBin header gives its font a height of 0 pixels"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(readXbinBytes(c.bytes).problem, c.problem) << c.name;
+  }
+}
+
+TEST(XbinFormatTest, ReadsThePictureBeforeItsSauceRecord) {
+  const std::string cells = "a\x07" "b\x1f" "c\x2f" "d\x4f";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"SAUCE", header(4, 1, 16, 0) + cells + sauceEnding(6, 0, 0, false, 0)},
+      {"SAUCE after comments", header(4, 1, 16, 0) + cells + sauceEnding(6, 0, 0, false, 1)},
+      {"SAUCE after a palette and font", header(4, 1, 1, 1 | 2) + std::string(48, 'p') +
+       std::string(256, 'f') + cells + sauceEnding(6, 0, 0, false, 0)},
+      // A font of 0 pixels says nothing where the file has no font.
+      {"no font, a height of 0", header(4, 1, 0, 0) + cells},
+  };
+  for (const auto& c : cases) {
+    const ReadOutcome outcome = readXbinBytes(c.bytes);
+    ASSERT_EQ(outcome.problem, "") << c.name;
+    EXPECT_EQ(outcome.screen.size, (ScreenSize{4, 1})) << c.name;
+    EXPECT_EQ(cellAt(outcome.screen, 3, 0), "64/4F") << c.name;
   }
 }
 

@@ -499,6 +499,7 @@ bool writeAnsi(const Screen& screen, std::string* bytes, std::string* error) {
   sauce.iceColors = screen.iceColors;
   sauce.fontName = fontNameFor(size);
   sauce.text = screen.sauce;
-  *bytes = ansi + sauceTrailer(sauce, static_cast<std::uint32_t>(ansi.size()));
+  ansi += sauceTrailer(sauce, static_cast<std::uint32_t>(ansi.size()));
+  *bytes = std::move(ansi);
   return true;
 }

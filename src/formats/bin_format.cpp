@@ -77,7 +77,11 @@ bool writeBin(const Screen& screen, std::string* bytes, std::string* error) {
   sauce.fileType = static_cast<std::uint8_t>(screen.size.columns / 2);
   sauce.iceColors = screen.iceColors;
   sauce.text = screen.sauce;
-  *bytes = cellBytes(screen);
-  *bytes += sauceTrailer(sauce, static_cast<std::uint32_t>(screen.cells.size()));
+  const std::string trailer = sauceTrailer(sauce, static_cast<std::uint32_t>(screen.cells.size()));
+  // Made in one piece, so that a large picture is not held twice more.
+  bytes->clear();
+  bytes->reserve(screen.cells.size() + trailer.size());
+  appendBytes(screen.cells.data(), screen.cells.size(), bytes);
+  *bytes += trailer;
   return true;
 }

@@ -1,7 +1,7 @@
 // BIN: the cells row by row, a character byte and an attribute byte each, with no header; the
 // width comes from the user, or from a SAUCE record (BinaryText, FileType = width / 2), or is
-// guessed: 40 for a 2000-byte file and 80 for any other. Written as a 40 x 25 picture with
-// SAUCE, so that editors open it 40 columns wide.
+// guessed: 40 for a 2000-byte file and 80 for any other. Written as large as the screen is,
+// with SAUCE, so that editors open it as wide as it is: an even number of columns, 510 at most.
 #pragma once
 
 #include <cstdint>

@@ -41,12 +41,19 @@ bool readBsave(const InputFile& input, std::optional<ScreenSize> size,
     return false;
   }
   const std::uint32_t segment = readLittleEndian(&header[1], 2);
+  const std::uint32_t offset = readLittleEndian(&header[3], 2);
   const std::uint64_t length = readLittleEndian(&header[5], 2);
   FixedText<256> problem;
   if (segment != kColourTextSegment && segment != kMonochromeTextSegment) {
     problem.appendf("the BSAVE file holds memory from segment %04X, not a text screen (segment "
                     "B800, or B000 for monochrome)",
                     segment);
+  } else if (offset != 0) {
+    // The page starts at offset 0: a block from elsewhere, an odd offset above all, does not
+    // start with the top-left cell's character.
+    problem.appendf("the BSAVE file holds memory from offset %04X of segment %04X, not the text "
+                    "page from its start (offset 0000)",
+                    offset, segment);
   } else if (length < 2) {
     problem.appendf("the BSAVE header gives a length of %llu byte%s, too short for a cell",
                     static_cast<unsigned long long>(length), length == 1 ? "" : "s");

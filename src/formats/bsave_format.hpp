@@ -1,8 +1,8 @@
 // BSAVE: a memory block as GW-BASIC saves it with BSAVE: 0xFD, segment, offset and length (two
 // bytes each), the bytes, and a final Ctrl-Z. Only a text page is a screen: a block saved from
-// segment B800 (colour) or B000 (monochrome), which holds the cells as video memory does. Its
-// length tells which text screen it holds: 2000 bytes 40 x 25, 4000 80 x 25, 6880 80 x 43,
-// 8000 80 x 50; a block of another length needs its size given.
+// offset 0 of segment B800 (colour) or B000 (monochrome), which holds the cells as video memory
+// does. Its length tells which text screen it holds: 2000 bytes 40 x 25, 4000 80 x 25, 6880
+// 80 x 43, 8000 80 x 50; a block of another length needs its size given.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "formats/xbin_format.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -116,10 +117,14 @@ class CellDecoder {
   std::uint64_t next_ = 0;
 };
 
-// Reads `size` bytes at `start` into `into`; an input that ends before them is refused,
-// naming `what` they are.
-bool readWhole(const InputFile& input, std::uint64_t start, std::uint8_t* into, std::size_t size,
-               const char* what, std::string* error) {
+// Reads `size` bytes at `start` into `into`; a picture that ends (at `end`) before them is
+// refused, naming `what` they are.
+bool readWhole(const InputFile& input, std::uint64_t start, std::uint64_t end, std::uint8_t* into,
+               std::size_t size, const char* what, std::string* error) {
+  if (start + size > end) {
+    *error = std::string("the XBin file ends within its ") + what;
+    return false;
+  }
   std::size_t got = 0;
   if (const int failure = input.readAt(start, reinterpret_cast<char*>(into), size, got);
       failure != 0) {
@@ -154,16 +159,29 @@ bool readXbin(const InputFile& input, Picture* picture, std::string* error) {
     *error = "the XBin header gives the picture no cells";
     return false;
   }
+  if ((flags & kFontFlag) != 0 && fontHeight == 0) {
+    *error = "the XBin header gives its font a height of 0 pixels";
+    return false;
+  }
   if ((flags & kNonBlinkFlag) != 0) {
     picture->markIceColors();
   }
   if (!picture->extendTo(width, height)) {
     return true;  // too large: the picture says so, and nothing more is read
   }
+  // What follows the picture: a SAUCE record is no part of its palette, font or cells.
+  SauceScan scan;
+  if (!scanSauce(input, &scan, error)) {
+    return false;
+  }
+  if (scan.sauce) {
+    picture->setSauceText(scan.sauce->text);
+  }
   std::uint64_t start = kHeaderSize;
   if ((flags & kPaletteFlag) != 0) {
     Palette palette;
-    if (!readWhole(input, start, palette.levels.data(), palette.levels.size(), "palette", error)) {
+    if (!readWhole(input, start, scan.pictureEnd, palette.levels.data(), palette.levels.size(),
+                   "palette", error)) {
       return false;
     }
     picture->setPalette(palette);
@@ -174,21 +192,15 @@ bool readXbin(const InputFile& input, Picture* picture, std::string* error) {
     font.height = static_cast<std::uint8_t>(fontHeight);
     font.characters = (flags & k512CharacterFlag) != 0 ? 512 : 256;
     font.bitmaps.resize(std::size_t{font.characters} * font.height);
-    if (!readWhole(input, start, font.bitmaps.data(), font.bitmaps.size(), "font", error)) {
+    if (!readWhole(input, start, scan.pictureEnd, font.bitmaps.data(), font.bitmaps.size(), "font",
+                   error)) {
       return false;
     }
     start += font.bitmaps.size();
     picture->setFont(std::move(font));
   }
-  SauceScan scan;
-  if (!scanSauce(input, &scan, error)) {
-    return false;
-  }
-  if (scan.sauce) {
-    picture->setSauceText(scan.sauce->text);
-  }
   CellDecoder decoder(picture, width, width * height, (flags & kCompressedFlag) != 0);
-  ByteRange range(input, start, input.size());
+  ByteRange range(input, start, std::max(start, scan.pictureEnd));
   bool more = true;
   for (std::string_view block = range.next(); more && !block.empty(); block = range.next()) {
     for (std::size_t at = 0; more && at < block.size(); ++at) {
@@ -208,6 +220,11 @@ bool readXbin(const InputFile& input, Picture* picture, std::string* error) {
     return false;
   }
   return true;
+}
+
+std::size_t xbinCellsStart(const Screen& screen) {
+  return kHeaderSize + (screen.palette ? kPaletteSize : 0) +
+         (screen.font ? screen.font->bitmaps.size() : 0);
 }
 
 bool writeXbin(const Screen& screen, std::string* bytes, std::string* error) {
@@ -232,10 +249,17 @@ bool writeXbin(const Screen& screen, std::string* bytes, std::string* error) {
     }
   }
   header[10] = static_cast<char>(flags);
+  std::string trailer;
+  if (!screen.sauce.empty()) {
+    Sauce sauce;
+    sauce.dataType = kSauceXbin;
+    sauce.text = screen.sauce;
+    trailer = sauceTrailer(
+        sauce, static_cast<std::uint32_t>(xbinCellsStart(screen) + screen.cells.size()));
+  }
   // Made in one piece, so that a large picture is not held twice more.
   std::string xbin;
-  xbin.reserve(header.size() + kPaletteSize + (screen.font ? screen.font->bitmaps.size() : 0) +
-               screen.cells.size() + 1 + kSauceSize);
+  xbin.reserve(xbinCellsStart(screen) + screen.cells.size() + trailer.size());
   xbin.assign(header.data(), header.size());
   if (screen.palette) {
     appendBytes(screen.palette->levels.data(), screen.palette->levels.size(), &xbin);
@@ -244,12 +268,7 @@ bool writeXbin(const Screen& screen, std::string* bytes, std::string* error) {
     appendBytes(screen.font->bitmaps.data(), screen.font->bitmaps.size(), &xbin);
   }
   appendBytes(screen.cells.data(), screen.cells.size(), &xbin);
-  if (!screen.sauce.empty()) {
-    Sauce sauce;
-    sauce.dataType = kSauceXbin;
-    sauce.text = screen.sauce;
-    xbin += sauceTrailer(sauce, static_cast<std::uint32_t>(xbin.size()));
-  }
+  xbin += trailer;
   *bytes = std::move(xbin);
   return true;
 }

@@ -142,6 +142,7 @@ TEST_F(CellconvSizesTest, KeepsPaletteFontAndSauceWhereTheOutputHoldsThem) {
   const std::string copy = contentOf(path("copy.xb"));
   EXPECT_TRUE(copy.substr(0, copy.size() - 128) == picture.substr(0, picture.size() - 128));
   EXPECT_TRUE(copy.substr(copy.size() - 128, 90) == record.substr(0, 90));
+  EXPECT_EQ(copy[copy.size() - 128 + 104], 1);  // the comment count
 
   // ANSI and BIN keep the SAUCE words, and say that the palette and font are left out.
   for (const char* name : {"art.ans", "art.bin"}) {
@@ -154,7 +155,45 @@ TEST_F(CellconvSizesTest, KeepsPaletteFontAndSauceWhereTheOutputHoldsThem) {
     EXPECT_TRUE(written.substr(written.size() - 128 - 69, 69) == "COMNT" + comment.substr(5))
         << name;
     EXPECT_TRUE(written.substr(written.size() - 128 + 7, 83) == record.substr(7, 83)) << name;
+    EXPECT_EQ(written[written.size() - 128 + 104], 1) << name;  // the comment count
   }
+}
+
+TEST_F(CellconvSizesTest, DrawsAPngAsLargeAsItsCellsWhateverItsPalette) {
+  if (underWine()) {
+    GTEST_SKIP() << "the Windows build writes no PNG";
+  }
+  const std::string palette(48, '\x15');
+  const struct {
+    const char* name;
+    std::string picture;
+    std::string pixels;  // width and height, as the PNG's header holds them
+  } cases[] = {
+      {"80 x 50", xbin(80, 50, 0, cellBytes(80, 50)), std::string("\0\0\x02\xd0\0\0\x01\x90", 8)},
+      {"80 x 50 with a palette", xbin(80, 50, 1, palette + cellBytes(80, 50)),
+       std::string("\0\0\x02\xd0\0\0\x01\x90", 8)},  // 720 x 400
+      {"40 x 25 with a palette", xbin(40, 25, 1, palette + cellBytes(40, 25)),
+       std::string("\0\0\x02\xd0\0\0\x01\x90", 8)},  // 720 x 400
+      {"80 x 50 with a font of 16", xbin(80, 50, 2, std::string(256 * 16, 'f') + cellBytes(80, 50)),
+       std::string("\0\0\x02\x80\0\0\x03\x20", 8)},  // 640 x 800
+  };
+  for (const auto& c : cases) {
+    write(path("art.xb"), c.picture);
+    const RunResult run = runCellconv("", {.args = {path("art.xb"), path("art.png")}});
+    EXPECT_EQ(run.err, "") << c.name;
+    const std::string png = contentOf(path("art.png"));
+    ASSERT_GT(png.size(), 24U) << c.name;
+    EXPECT_TRUE(png.substr(16, 8) == c.pixels) << c.name;
+  }
+  // Refused before it is drawn.
+  write(path("tall.xb"), xbin(80, 50000, 0, cellBytes(80, 50000)));
+  const RunResult run = runCellconv("", {.args = {path("tall.xb"), path("tall.png")}});
+  EXPECT_EQ(run.err, "cellconv: " + path("tall.png") +
+                         ": a PNG picture holds at most 100000000 pixels, and this one would be "
+                         "720 x 800000; take a part of it with --size COLUMNSxROWS and --at "
+                         "COLUMN,ROW\r\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_FALSE(fs::exists(path("tall.png")));
 }
 
 TEST_F(CellconvSizesTest, ReadsABsaveImageOfAnySizeItIsTold) {

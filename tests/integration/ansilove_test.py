@@ -17,7 +17,11 @@ Equal pixels mean equal cells:
 - cellconv's ANSI of an 80 x 50 screen, rendered as its SAUCE record says (its font name, IBM
   VGA50, is the 8 x 8 font), and the BIN of the same cells with -f 80x50;
 - XBin pictures with a palette and a font of their own (generated here: no colour the VGA's,
-  every glyph a pattern of its own), and cellconv's XBin and PNG of them.
+  every glyph a pattern of its own), and cellconv's XBin and PNG of them. A palette changes the
+  colours only: cellconv's PNG of a picture with a palette alone is ansilove's rendering of its
+  BIN, as large, each VGA colour replaced by the palette's (6-bit levels widened as ansilove
+  widens an XBin palette's, v << 2 | v >> 4), in the text mode's font (the 8 x 8 one for 80 x 43
+  and 80 x 50); a font of its own gives the cells its height, 8 pixels across.
 The ANSI fixtures keep to what ansilove draws as the DOS console does: they have no TAB
 (ansilove moves 8 columns on), no SGR 22, 25, 38, 48 or 90-107 (ansilove ignores 90-107 and
 reads the numbers after 38 and 48 as codes of their own), no ESC[m without a 0 (ansilove
@@ -55,15 +59,25 @@ PNG_SCREENS = (
     (132, 30, False, (), (1188, 480)),
 )
 
-# XBin pictures of 80 x 25 with a look of their own: what they hold, a palette, a font
-# (characters, height), iCE colours, compressed cells.
+# XBin pictures with a look of their own: what they hold, a palette, a font (characters,
+# height), iCE colours, compressed cells, their size in cells and cellconv's PNG's in pixels.
 OWN_LOOKS = (
-    ("a palette and a font, compressed, iCE colours", True, (256, 16), True, True),
-    ("a palette and a font, blinking", True, (256, 16), False, False),
-    ("a palette alone", True, None, True, False),
-    ("a font of 8 rows alone", False, (256, 8), True, False),
-    ("a font of 512 characters, compressed", False, (512, 16), True, True),
+    ("a palette and a font, compressed, iCE colours", True, (256, 16), True, True, (80, 25),
+     (640, 400)),
+    ("a palette and a font, blinking", True, (256, 16), False, False, (80, 25), (640, 400)),
+    ("a palette alone", True, None, True, False, (80, 25), (720, 400)),
+    ("a palette alone, blinking, 80 x 50", True, None, False, False, (80, 50), (720, 400)),
+    ("a palette alone, 80 x 43", True, None, True, True, (80, 43), (720, 344)),
+    ("a palette alone, 40 x 25", True, None, True, False, (40, 25), (720, 400)),
+    ("a font of 8 rows alone", False, (256, 8), True, False, (80, 25), (640, 200)),
+    ("a font of 16 rows alone, 80 x 50", False, (256, 16), True, False, (80, 50), (640, 800)),
+    ("a font of 512 characters, compressed", False, (512, 16), True, True, (80, 25), (640, 400)),
 )
+
+# The VGA's 16 colours, by attribute colour number.
+VGA = ((0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
+       (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
+       (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255))
 
 
 def run(*command):
@@ -112,9 +126,10 @@ def own_font(characters, height):
                  for glyph in range(characters) for row in range(height))
 
 
-def own_look_cells():
-    """80 x 25: 16 rows of every cell, then rows of runs for each kind of XBin compression (the
-    same cell, the same character, the same attribute, none) and a row of one cell 80 times."""
+def own_look_cells(columns, rows):
+    """1280 cells of every cell, then runs for each kind of XBin compression (the same cell, the
+    same character, the same attribute, none) and 80 times one cell, cut or repeated to fill
+    the picture."""
     cells = list(zip(every_cell(1280)[0::2], every_cell(1280)[1::2]))
     for k in range(8):
         cells += [(0xB0 + k, 0x1F + 0x10 * k)] * 20
@@ -122,7 +137,15 @@ def own_look_cells():
         cells += [(0x61 + j, 0x8E - k) for j in range(20)]
         cells += [((11 * j + k) % 256, (29 * j + k) % 256) for j in range(20)]
     cells += [(0xDB, 0x4E)] * 80
-    return cells
+    return (cells * 2)[:columns * rows]
+
+
+def recoloured(pixels, palette):
+    """The pixels with each VGA colour replaced by the palette's."""
+    levels = [level << 2 | level >> 4 for level in palette]
+    colours = {VGA[n]: tuple(levels[3 * n:3 * n + 3]) for n in range(16)}
+    width, height, rows = pixels
+    return width, height, [[colours.get(pixel, pixel) for pixel in row] for row in rows]
 
 
 def compressed(cells, width):
@@ -248,24 +271,34 @@ def main():
               render(path("printable.bin"), path("printable-b.png"), "-c", "80", "-f", "80x50"),
               cell=(9, 8))
 
-        for number, (look, palette, font, ice, compress) in enumerate(OWN_LOOKS):
-            cells = own_look_cells()
+        for number, (look, palette, font, ice, compress, (columns, rows), size) in enumerate(
+                OWN_LOOKS):
+            cells = own_look_cells(columns, rows)
+            still_cells = cells if ice else [(c, a & 0x7F) for c, a in cells]
             name = path(f"look{number}")
             with open(name + ".xb", "wb") as picture:
-                picture.write(xbin(80, cells, palette, font, ice, compress))
+                picture.write(xbin(columns, cells, palette, font, ice, compress))
             with open(name + "-still.xb", "wb") as picture:
-                picture.write(xbin(80, cells if ice else [(c, a & 0x7F) for c, a in cells],
-                                   palette, font, ice, compress))
+                picture.write(xbin(columns, still_cells, palette, font, ice, compress))
             run(cellconv, name + ".xb", name + "-cellconv.xb")
             run(cellconv, name + ".xb", name + "-cellconv.png")
             cell = (8, font[1] if font else 16)
             check(f"an XBin with {look}, and cellconv's XBin of it",
                   render(name + ".xb", name + "-a.png"),
                   render(name + "-cellconv.xb", name + "-b.png"), cell=cell)
+            scale = 2 if columns == 40 else 1
+            if font:
+                drawn = render(name + "-still.xb", name + "-c.png")
+            else:
+                with open(name + "-still.bin", "wb") as picture:
+                    picture.write(bytes(byte for pair in still_cells for byte in pair))
+                tall = ("-f", "80x50") if rows in (43, 50) else ()
+                drawn = recoloured(render(name + "-still.bin", name + "-c.png", "-c", str(columns),
+                                          *tall), own_palette())
+                cell = (9, 8 if tall else 16)
             check(f"cellconv's PNG of an XBin with {look}, and ansilove's"
-                  f"{'' if ice else ', bit 7 cleared'}",
-                  read_pixels(name + "-cellconv.png"),
-                  render(name + "-still.xb", name + "-c.png"), cell=cell)
+                  f"{'' if font else ' of its BIN, recoloured'}{'' if ice else ', bit 7 cleared'}",
+                  read_pixels(name + "-cellconv.png"), drawn, scale, cell, size)
 
         for name, a, b, scale, cell, size in checks:
             error = None
