@@ -3,14 +3,14 @@
 # cellpack, by hand:
 #   bench/run.sh [path/to/cellpack [path/to/cellunpack [path/to/cellconv]]]
 # Needs valgrind, hyperfine, GNU time and python3 (Debian: valgrind hyperfine time python3).
-# Budgets: instructions on the sample at most 8x cat's; cellunpack's instructions on the
-# sample's listing at most cellpack's on the sample; cpu time on 64 MiB at most 15x wc -l's;
-# peak memory on 64 MiB at most 1 MiB above the peak on the sample; cellconv's values to BIN on
-# the sample at most 2x cellpack's instructions; its import of a 64 MiB ANSI picture with --at at
-# most 15x the cpu time of wc -l, and its peak memory there at most 1 MiB above the sample's;
-# its conversion of a whole 80 x 20,000 picture (ANSI, BIN or XBin) to BIN or XBin at most 4 bytes
-# a cell of peak memory above the sample's (its time is shown beside wc -l's, with no budget); the
-# peak memory of the other whole-picture paths is shown.
+# Budgets: instructions on the sample at most 4.5x cat's (.ci/run fails above 5x); cellunpack's
+# instructions on the sample's listing at most cellpack's on the sample; cpu time on 64 MiB at
+# most 15x wc -l's; peak memory on 64 MiB at most 1 MiB above the peak on the sample; cellconv's
+# values to BIN on the sample at most 2x cellpack's instructions; its import of a 64 MiB ANSI
+# picture with --at at most 15x the cpu time of wc -l, and its peak memory there at most 1 MiB
+# above the sample's; its conversion of a whole 80 x 20,000 picture (ANSI, BIN or XBin) to BIN or
+# XBin at most 4 bytes a cell of peak memory above the sample's (its time is shown beside wc -l's,
+# with no budget); the peak memory of the other whole-picture paths is shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,7 +38,7 @@ instructions() {  # total instructions of one run of "${@:2}" < $1
 echo "== instructions on $sample (callgrind)"
 cat_ir=$(instructions "$sample" cat)
 cellpack_ir=$(instructions "$sample" "$cellpack")
-awk -v a="$cellpack_ir" -v b="$cat_ir" 'BEGIN { printf "cat %d  cellpack %d  ratio %.2f (budget 8)\n", b, a, a / b }'
+awk -v a="$cellpack_ir" -v b="$cat_ir" 'BEGIN { printf "cat %d  cellpack %d  ratio %.2f (budget 4.5)\n", b, a, a / b }'
 "$cellpack" <"$sample" >"$work/listing.bas" 2>/dev/null
 cellunpack_ir=$(instructions "$work/listing.bas" "$cellunpack")
 awk -v a="$cellunpack_ir" -v b="$cellpack_ir" \

@@ -6,7 +6,8 @@
 #   test     GoogleTest, and what the integration tests run: Python, a BASIC interpreter,
 #            man and mandoc, and the ansilove renderer that checks cellconv's pictures
 #   checks   what CI runs besides: sanitizer and fuzzer runtimes, static analysers, the
-#            Windows cross compiler and wine, the packaging tools and lintian, debootstrap
+#            Windows cross compiler and wine, the packaging tools and lintian, debootstrap,
+#            and valgrind, which counts the instructions of a run
 #   picture  what scripts/screenshot.sh needs to draw the sample in a real interpreter
 # Debian and Ubuntu: installs with apt-get, as root or through sudo. Elsewhere it names what is
 # needed and stops with status 1.
@@ -16,7 +17,7 @@ declare -A groups=(
   [build]="g++ cmake ninja-build libansilove-dev libgd-dev"
   [test]="libgtest-dev python3 python3-pcbasic man-db mandoc ansilove"
   [checks]="clang libclang-rt-dev clang-tidy cppcheck g++-mingw-w64-x86-64 wine wine64
-            dpkg-dev lintian unzip debootstrap"
+            dpkg-dev lintian unzip debootstrap valgrind"
   [picture]="python3-pcbasic python3-sdl2 xvfb x11-apps imagemagick"
 )
 

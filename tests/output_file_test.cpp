@@ -213,4 +213,58 @@ TEST_F(OutputFileTest, WritesIntoAFifoRatherThanOverIt) {
   EXPECT_EQ(entries(), 1);
 }
 
+TEST_F(OutputFileTest, WritesThroughADescriptorItIsNamedByAsItIsOpen) {
+  const fs::path target = folder_ / "log.txt";
+  const struct {
+    const char* name;   // N stands for the descriptor's number
+    int flags;          // how the descriptor is open; -1: it is not
+    const char* after;  // the file's content after two writes of "new", or the error
+  } cases[] = {
+      {"/dev/fd/N", O_WRONLY | O_APPEND, "earlier\nnewnew"},
+      {"/proc/self/fd/N", O_WRONLY | O_APPEND, "earlier\nnewnew"},
+      {"/dev/fd/N", O_RDWR, "newnewr\n"},  // from where it stands, not cut short
+      {"/dev/fd/N", O_RDONLY, "write error: Bad file descriptor"},
+      {"/dev/fd/N", -1, "write error: Bad file descriptor"},
+      // Names that the system does not give a descriptor.
+      {"/dev/fd/0N", O_WRONLY | O_APPEND, "write error: No such file or directory"},
+      {"/dev/fd/N.txt", O_WRONLY | O_APPEND, "write error: No such file or directory"},
+  };
+  // A descriptor number well away from the ones the test runner has open.
+  const int fd = 40;
+  for (const auto& c : cases) {
+    std::string name = c.name;
+    name.replace(name.find('N'), 1, std::to_string(fd));
+    const std::string what = name + ", open " + std::to_string(c.flags);
+    ASSERT_TRUE(write(target, "earlier\n")) << error_;
+    struct stat old {};
+    ASSERT_EQ(stat(target.c_str(), &old), 0);
+    if (c.flags >= 0) {
+      const int opened = open(target.c_str(), c.flags | O_CLOEXEC);
+      ASSERT_GE(opened, 0) << what;
+      ASSERT_EQ(dup2(opened, fd), fd) << what;
+      close(opened);
+    } else {
+      close(fd);
+    }
+    const bool first = write(name, "new");
+    const std::string firstError = error_;
+    const bool second = write(name, "new");
+    if (c.flags >= 0) {
+      EXPECT_EQ(close(fd), 0) << what << ": the descriptor is still open";
+    }
+    if (c.after[0] == 'w') {  // the error of a failed write
+      EXPECT_FALSE(first || second) << what;
+      EXPECT_EQ(firstError, c.after) << what;
+      EXPECT_EQ(contentOf(target), "earlier\n") << what;
+    } else {
+      EXPECT_TRUE(first && second) << what << ": " << firstError << error_;
+      EXPECT_EQ(contentOf(target), c.after) << what;
+    }
+    struct stat now {};
+    ASSERT_EQ(stat(target.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, old.st_ino) << what << ": the file was replaced";
+    EXPECT_EQ(entries(), 1) << what << ": no stray file";
+  }
+}
+
 }  // namespace

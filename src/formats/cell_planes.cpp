@@ -2,11 +2,6 @@
 
 #include "io/fixed_text.hpp"
 
-CellPlanes cellPlanes(const CellImage& image) {
-  static_assert(kCellCount == 40 * 25, "a CellImage holds a 40 x 25 screen");
-  return {{40, 25}, {image.charPlane.data(), 1}, {image.attrPlane.data(), 1}};
-}
-
 bool textScreenPlanes(const Screen& screen, const char* format, CellPlanes* planes,
                       std::string* error) {
   if (!isTextScreen(screen.size)) {

@@ -31,7 +31,10 @@ struct CellPlanes {
 };
 
 // cellpack's 40 x 25 screen.
-CellPlanes cellPlanes(const CellImage& image);
+inline CellPlanes cellPlanes(const CellImage& image) {
+  static_assert(kCellCount == 40 * 25, "a CellImage holds a 40 x 25 screen");
+  return {{40, 25}, {image.charPlane.data(), 1}, {image.attrPlane.data(), 1}};
+}
 
 // The planes of `screen` when it is one of the PC's text screens, which the format of this
 // name (values, listing) holds; else false, with `error` naming the four.

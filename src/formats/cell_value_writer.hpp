@@ -44,8 +44,8 @@ void CellValueWriter::write(Text& text, const CellPlanes& planes) {
   for (std::size_t index = 0; index < values; ++index) {
     const std::size_t cell = index % cells;
     FixedText<16> value;
-    value.appendUnsigned(unpackedValue(runOf(index, cells), planes.characters[cell],
-                                       planes.attributes[cell]));
+    value.appendDecimal(unpackedValue(runOf(index, cells), planes.characters[cell],
+                                      planes.attributes[cell]));
     if (index + 1 != values) {
       value.append(",");
     }

@@ -43,16 +43,27 @@ void DataListingWriter::write(Text& text, const CellPlanes& planes, int firstLin
 template <typename Text>
 void DataListingWriter::writeSection(Text& text, const char* title, PlaneBytes plane,
                                      std::size_t cells, int& lineNumber) {
-  static_assert(kBytesPerDataLine == 8, "kDataLineFormat holds eight byte conversions");
+  // Built a piece at a time rather than printed through a format string: parsing one for each
+  // of a listing's lines would cost more than all the rest of cellpack's run.
   FixedText<kLongestListingLine> remark;
-  remark.appendf(kRemarkFormat, lineNumber, title);
+  remark.appendDecimal(lineNumber);
+  remark.append(kRemarkLead);
+  remark.append(title);
+  remark.append(kLineEnd);
   text.append(remark.view());
   lineNumber += kLineStep;
-  for (std::size_t first = 0; first + kBytesPerDataLine <= cells; first += kBytesPerDataLine) {
+  constexpr auto kBytes = static_cast<std::size_t>(kBytesPerDataLine);
+  for (std::size_t first = 0; first + kBytes <= cells; first += kBytes) {
     FixedText<kLongestListingLine> line;
-    line.appendf(kDataLineFormat, lineNumber, plane[first], plane[first + 1], plane[first + 2],
-                 plane[first + 3], plane[first + 4], plane[first + 5], plane[first + 6],
-                 plane[first + 7]);
+    line.appendDecimal(lineNumber);
+    line.append(kDataLead);
+    for (std::size_t cell = first; cell < first + kBytes; ++cell) {
+      if (cell != first) {
+        line.append({&kDataSeparator, 1});
+      }
+      line.appendHexByte(plane[cell]);
+    }
+    line.append(kLineEnd);
     text.append(line.view());
     lineNumber += kLineStep;
   }

@@ -53,14 +53,19 @@ inline constexpr int kListingLineCount = listingLineCount(kCellCount);
 inline constexpr int kAttrRemarkOffset = attrRemarkOffset(kCellCount);
 inline constexpr int kLastLineOffset = lastLineOffset(kCellCount);
 
-// The listing's formats. The line ends are CR LF on every platform, so they are written out
-// rather than left to a text mode.
-inline constexpr const char* kRemarkFormat = "%d ' %s\r\n";
+// The listing's lines, each ended by CR LF on every platform (written out rather than left to
+// a text mode):
+//   30000 ' chars                        a remark: the number, kRemarkLead and the title
+//   30010 data C9,CD,CD,CD,CD,CD,CD,CD   the number, kDataLead and eight bytes, each as two
+//                                        upper-case hex digits, kDataSeparator between them
+inline constexpr std::string_view kRemarkLead = " ' ";
 inline constexpr const char* kCharsRemark = "chars";
 inline constexpr const char* kAttrRemark = "attr";
-inline constexpr const char* kDataLineFormat =
-    "%d data %02X,%02X,%02X,%02X,%02X,%02X,%02X,%02X\r\n";
+inline constexpr std::string_view kDataLead = " data ";
+inline constexpr char kDataSeparator = ',';
+inline constexpr std::string_view kLineEnd = "\r\n";
 
+// The characters of `number` in decimal, a minus sign included.
 constexpr std::size_t decimalDigits(int number) {
   std::size_t digits = number < 0 ? 2 : 1;
   for (int rest = number / 10; rest != 0; rest /= 10) {
@@ -69,30 +74,19 @@ constexpr std::size_t decimalDigits(int number) {
   return digits;
 }
 
-// The bytes that printf prints for `format`, which may hold %d (for `number`), %s (for `text`)
-// and %0NX (N digits, N < 10, of a byte that needs no more).
-constexpr std::size_t printedSize(std::string_view format, int number, std::string_view text) {
-  std::size_t size = 0;
-  for (std::size_t at = 0; at < format.size(); ++at) {
-    if (format[at] != '%') {
-      ++size;
-    } else if (format[at + 1] == 'd') {
-      size += decimalDigits(number);
-      ++at;
-    } else if (format[at + 1] == 's') {
-      size += text.size();
-      ++at;
-    } else {  // %0NX
-      size += static_cast<std::size_t>(format[at + 2] - '0');
-      at += 3;
-    }
-  }
-  return size;
+// The bytes of a remark line with this number and title, and of a DATA line with this number.
+constexpr std::size_t remarkLineSize(int number, std::string_view title) {
+  return decimalDigits(number) + kRemarkLead.size() + title.size() + kLineEnd.size();
+}
+constexpr std::size_t dataLineSize(int number) {
+  constexpr auto kBytes = static_cast<std::size_t>(kBytesPerDataLine);
+  return decimalDigits(number) + kDataLead.size() + 2 * kBytes + (kBytes - 1) + kLineEnd.size();
 }
 
 // Room for any line of a listing, whatever its number.
 inline constexpr std::size_t kLongestListingLine =
-    printedSize(kDataLineFormat, std::numeric_limits<int>::min(), "");
+    std::max(dataLineSize(std::numeric_limits<int>::min()),
+             remarkLineSize(std::numeric_limits<int>::min(), kCharsRemark));
 
 // The size of the listing of planes of `cells` bytes whose first line has this number.
 constexpr std::size_t listingSize(int firstLineNumber, std::size_t cells = kCellCount) {
@@ -100,11 +94,11 @@ constexpr std::size_t listingSize(int firstLineNumber, std::size_t cells = kCell
   for (int line = 0; line < listingLineCount(cells); ++line) {
     const int number = firstLineNumber + line * kLineStep;
     if (line == 0) {
-      size += printedSize(kRemarkFormat, number, kCharsRemark);
+      size += remarkLineSize(number, kCharsRemark);
     } else if (line * kLineStep == attrRemarkOffset(cells)) {
-      size += printedSize(kRemarkFormat, number, kAttrRemark);
+      size += remarkLineSize(number, kAttrRemark);
     } else {
-      size += printedSize(kDataLineFormat, number, "");
+      size += dataLineSize(number);
     }
   }
   return size;

@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -41,9 +42,10 @@ class FixedText {
     overflowed_ = overflowed_ || fits < piece.size();
   }
 
-  // Appends a number in decimal, without the cost of a format string for the thousands of
-  // small numbers a value listing holds.
-  void appendUnsigned(unsigned number) {
+  // Appends a number in decimal, as %d and %u print it, without the cost of a format string
+  // for the thousands of numbers a listing holds.
+  template <typename Integer>
+  void appendDecimal(Integer number) {
     const auto [end, error] =
         std::to_chars(storage_.data() + size_, storage_.data() + Capacity, number);
     if (error != std::errc{}) {
@@ -52,6 +54,13 @@ class FixedText {
       return;
     }
     size_ = static_cast<std::size_t>(end - storage_.data());
+  }
+
+  // Appends a byte as two upper-case hex digits, as %02X prints it.
+  void appendHexByte(std::uint8_t byte) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    const std::array<char, 2> digits{kDigits[byte >> 4U], kDigits[byte & 0x0FU]};
+    append({digits.data(), digits.size()});
   }
 
   [[nodiscard]] std::string_view view() const { return {storage_.data(), size_}; }

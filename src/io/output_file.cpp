@@ -77,12 +77,24 @@ int writeAndClose(int fd, std::string_view bytes, bool durably) {
   return cause;
 }
 
+// Writes `bytes` through `fd`, a descriptor this process was given, as it is open: at its
+// position, or at the end where it appends. Standard output is closed after, as for "-"; any
+// other descriptor stays open for what else is written there (standard error's messages), and
+// a duplicate of it is closed instead, which reports an error the system gives only at close.
+int writeThrough(int fd, std::string_view bytes) {
+  if (fd == descriptorOf(stdout)) {
+    return writeStandardOutput(bytes);
+  }
+  return writeAndClose(duplicateDescriptor(fd), bytes, false);
+}
+
 }  // namespace
 
 bool writeFileWhole(const std::string& path, std::string_view bytes, std::string* error) {
-  switch (outputKindOf(path)) {
-    case OutputKind::kStandardOutput:
-      return succeeded(writeStandardOutput(bytes), error);
+  const OutputTarget output = outputTargetOf(path);
+  switch (output.kind) {
+    case OutputKind::kOpenDescriptor:
+      return succeeded(writeThrough(output.descriptor, bytes), error);
     case OutputKind::kDevice:
       return succeeded(writeAndClose(openDevice(path), bytes, false), error);
     case OutputKind::kFile:

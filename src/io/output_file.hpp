@@ -7,9 +7,10 @@
 // A new file gets the mode new files get (0666 less the umask); a replaced file keeps its
 // permission bits, without set-user-ID, set-group-ID and sticky. A symbolic link stays a link:
 // the file it leads to is replaced, or created if the link dangles. A device or a FIFO is
-// written to as it is, and the file that standard output already is (`/dev/stdout >> log`, the
-// name of the file it was redirected to) is written through standard output, appending if it
-// appends.
+// written to as it is. A file that this process already has open is written through its
+// descriptor, as it is open (appending if it appends) and never replaced: one named by the
+// descriptor (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), and the file that standard
+// output or standard error is open on, by any name (`log 2>> log`).
 #pragma once
 
 #include <string>

@@ -8,13 +8,22 @@
 extern const char* const kFolderSeparators;
 
 enum class OutputKind {
-  kStandardOutput,  // the very file that standard output is open on
+  kOpenDescriptor,  // a file this process has open already, written through its descriptor
   kDevice,          // a device, FIFO or socket, which takes the bytes as they come
   kFile,            // anything else: a file to replace, a new name, a folder
 };
 
+struct OutputTarget {
+  OutputKind kind = OutputKind::kFile;
+  int descriptor = -1;  // with kOpenDescriptor
+};
+
 // What `path` names, through any symbolic links.
-OutputKind outputKindOf(const std::string& path);
+OutputTarget outputTargetOf(const std::string& path);
+
+// A new descriptor for the file that `fd` is open on, sharing its position and its appending;
+// -1 with errno set.
+int duplicateDescriptor(int fd);
 
 // Opens the device `path` for writing; the descriptor, or -1 with errno set.
 int openDevice(const std::string& path);

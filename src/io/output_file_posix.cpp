@@ -2,29 +2,76 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 
 #include "io/output_file_platform.hpp"
 
 const char* const kFolderSeparators = "/";
 
-OutputKind outputKindOf(const std::string& path) {
+namespace {
+
+// The descriptor that one of the system's names for its open descriptors stands for
+// (/dev/stdin, /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), or -1 for any other path.
+int descriptorNamed(std::string_view path) {
+  constexpr std::array<std::string_view, 3> kStandardStreams = {"/dev/stdin", "/dev/stdout",
+                                                                "/dev/stderr"};
+  for (std::size_t fd = 0; fd < kStandardStreams.size(); ++fd) {
+    if (path == kStandardStreams[fd]) {
+      return static_cast<int>(fd);
+    }
+  }
+  for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!path.starts_with(folder)) {
+      continue;
+    }
+    // The number as the system writes it: digits, without leading zeros.
+    const std::string_view digits = path.substr(folder.size());
+    int fd = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+    const bool canonical = !digits.empty() && digits.front() >= '0' && digits.front() <= '9' &&
+                           (digits.front() != '0' || digits.size() == 1);
+    if (canonical && error == std::errc{} && end == digits.data() + digits.size()) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+// Whether descriptor `fd` is open on the file that `named` describes.
+bool isOpenOn(int fd, const struct stat& named) {
+  struct stat open {};
+  return fstat(fd, &open) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+OutputTarget outputTargetOf(const std::string& path) {
+  if (const int fd = descriptorNamed(path); fd >= 0) {
+    return {OutputKind::kOpenDescriptor, fd};
+  }
   struct stat named {};
   if (stat(path.c_str(), &named) != 0) {
-    return OutputKind::kFile;  // a new name
+    return {OutputKind::kFile};  // a new name
   }
-  struct stat output {};
-  if (fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == named.st_dev &&
-      output.st_ino == named.st_ino) {
-    return OutputKind::kStandardOutput;
+  // The file that standard output or standard error is already open on, by whatever name.
+  constexpr std::array<int, 2> kStandardOutputs = {STDOUT_FILENO, STDERR_FILENO};
+  const auto* const output = std::find_if(kStandardOutputs.begin(), kStandardOutputs.end(),
+                                          [&named](int fd) { return isOpenOn(fd, named); });
+  if (output != kStandardOutputs.end()) {
+    return {OutputKind::kOpenDescriptor, *output};
   }
   // A device, a FIFO or a socket (/dev/null, a named pipe): renaming a file over it would put a
   // plain file in its place.
-  return S_ISREG(named.st_mode) || S_ISDIR(named.st_mode) ? OutputKind::kFile
-                                                            : OutputKind::kDevice;
+  return {S_ISREG(named.st_mode) || S_ISDIR(named.st_mode) ? OutputKind::kFile
+                                                            : OutputKind::kDevice};
 }
+
+int duplicateDescriptor(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 
 int openDevice(const std::string& path) { return open(path.c_str(), O_WRONLY | O_CLOEXEC); }
 

@@ -35,9 +35,10 @@ bool sameFile(HANDLE one, HANDLE other) {
          oneTimes.LastWriteTime.QuadPart == otherTimes.LastWriteTime.QuadPart;
 }
 
-// Whether `path` names the file that standard output is open on, however it is named.
-bool isStandardOutput(const std::string& path) {
-  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+// Whether `path` names the file that the standard stream `stream` (STD_OUTPUT_HANDLE,
+// STD_ERROR_HANDLE) is open on, however it is named.
+bool isOpenOn(DWORD stream, const std::string& path) {
+  const HANDLE output = GetStdHandle(stream);
   if (output == INVALID_HANDLE_VALUE || output == nullptr || GetFileType(output) != FILE_TYPE_DISK) {
     return false;  // no file: a console, a pipe, or none at all
   }
@@ -54,17 +55,22 @@ bool isStandardOutput(const std::string& path) {
 
 }  // namespace
 
-OutputKind outputKindOf(const std::string& path) {
+OutputTarget outputTargetOf(const std::string& path) {
   struct _stat64 status {};
   if (_stat64(path.c_str(), &status) != 0) {
-    return OutputKind::kFile;  // a new name
+    return {OutputKind::kFile};  // a new name
   }
-  if (isStandardOutput(path)) {
-    return OutputKind::kStandardOutput;
+  if (isOpenOn(STD_OUTPUT_HANDLE, path)) {
+    return {OutputKind::kOpenDescriptor, 1};
+  }
+  if (isOpenOn(STD_ERROR_HANDLE, path)) {
+    return {OutputKind::kOpenDescriptor, 2};
   }
   // A device such as NUL or CON takes the bytes as they come; there is nothing to replace.
-  return (status.st_mode & _S_IFMT) == _S_IFCHR ? OutputKind::kDevice : OutputKind::kFile;
+  return {(status.st_mode & _S_IFMT) == _S_IFCHR ? OutputKind::kDevice : OutputKind::kFile};
 }
+
+int duplicateDescriptor(int fd) { return _dup(fd); }
 
 int openDevice(const std::string& path) { return _open(path.c_str(), _O_WRONLY | _O_BINARY); }
 

@@ -87,19 +87,24 @@ ino_t inodeOf(const std::string& path) {
   return status.st_ino;
 }
 
-TEST_F(CellconvTest, WritesThroughStandardOutputWhenItIsTheOutputFile) {
+TEST_F(CellconvTest, WritesThroughAStandardStreamWhenItIsTheOutputFile) {
   write(path("a.csv"), commaSeparated({{0, "66"}}));
   const std::string values = runCellconv("", {.args = {path("a.csv"), "--to", "values", "-"}}).out;
   const std::string earlier = "an earlier line\r\n";
   const struct {
     const char* name;
     std::string output;
-    bool append;  // `>>`, else `>`
+    bool toStderr;  // standard error is redirected to out.txt, else standard output
+    bool append;    // `>>`, else `>`
   } cases[] = {
-      {"> out.txt, named so", path("out.txt"), false},
-      {">> out.txt, named so", path("out.txt"), true},
-      {"> out.txt, named /dev/stdout", "/dev/stdout", false},
-      {">> out.txt, named /dev/stdout", "/dev/stdout", true},
+      {"> out.txt, named so", path("out.txt"), false, false},
+      {">> out.txt, named so", path("out.txt"), false, true},
+      {"> out.txt, named /dev/stdout", "/dev/stdout", false, false},
+      {">> out.txt, named /dev/stdout", "/dev/stdout", false, true},
+      {"2> out.txt, named so", path("out.txt"), true, false},
+      {"2>> out.txt, named so", path("out.txt"), true, true},
+      {"2> out.txt, named /dev/stderr", "/dev/stderr", true, false},
+      {"2>> out.txt, named /dev/stderr", "/dev/stderr", true, true},
   };
   // Another file beside standard output's is replaced as any file is, standard output untouched.
   write(path("out.txt"), earlier);
@@ -112,16 +117,17 @@ TEST_F(CellconvTest, WritesThroughStandardOutputWhenItIsTheOutputFile) {
   EXPECT_EQ(contentOf(path("out.txt")), earlier);
   fs::remove(path("other.csv"));
   for (const auto& c : cases) {
-    if (underWine() && c.output == "/dev/stdout") {
-      continue;  // Windows has no /dev/stdout
+    if (underWine() && c.output.starts_with("/dev/")) {
+      continue;  // Windows has no /dev/stdout or /dev/stderr
     }
     write(path("out.txt"), earlier);
     const ino_t before = inodeOf(path("out.txt"));
-    const RunResult run =
-        runCellconv("", {.args = {path("a.csv"), "--to", "values", c.output},
-                         .stdoutPath = path("out.txt"),
-                         .appendStdout = c.append});
+    RunOptions options{.args = {path("a.csv"), "--to", "values", c.output}};
+    (c.toStderr ? options.stderrPath : options.stdoutPath) = path("out.txt");
+    (c.toStderr ? options.appendStderr : options.appendStdout) = c.append;
+    const RunResult run = runCellconv("", options);
     EXPECT_EQ(run.err, "") << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
     EXPECT_EQ(run.exitStatus, 0) << c.name;
     EXPECT_TRUE(contentOf(path("out.txt")) == (c.append ? earlier : "") + values) << c.name;
     EXPECT_EQ(inodeOf(path("out.txt")), before) << c.name << ": the file was replaced";
@@ -295,10 +301,30 @@ TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
 
 TEST_F(CellconvTest, ReportsAFailedWriteOnStandardOutput) {
   write(path("a.csv"), commaSeparated({}));
-  const RunResult run =
-      runCellconv("", {.args = {path("a.csv")}, .stdoutPath = "/dev/full"});
-  EXPECT_EQ(run.err, "cellconv: standard output: write error: No space left on device\r\n");
-  EXPECT_EQ(run.exitStatus, 1);
+  const struct {
+    RunOptions options;
+    std::string err;
+    bool posixOnly;  // a name or a preloaded library that Windows has not
+  } cases[] = {
+      {{.args = {path("a.csv")}, .stdoutPath = "/dev/full"},
+       "cellconv: standard output: write error: No space left on device\r\n",
+       false},
+      {{.args = {path("a.csv"), "--to", "values", "/dev/stdout"}, .stdoutPath = "/dev/full"},
+       "cellconv: /dev/stdout: write error: No space left on device\r\n",
+       true},
+      // Standard output itself is closed, and what its close says is heard.
+      {{.args = {path("a.csv"), "--to", "values", "/dev/stdout"}, .preload = FAIL_CLOSE_STDOUT},
+       "cellconv: /dev/stdout: write error: Input/output error\r\n",
+       true},
+  };
+  for (const auto& c : cases) {
+    if (underWine() && c.posixOnly) {
+      continue;
+    }
+    const RunResult run = runCellconv("", c.options);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.exitStatus, 1) << c.err;
+  }
 }
 
 TEST_F(CellconvTest, DrawsAPngOrSaysWhyNot) {

@@ -63,7 +63,8 @@ void redirect(int target, int fd, const std::string& path, int flags) {
   }
   redirect(STDOUT_FILENO, out.write, options.stdoutPath,
            O_WRONLY | O_CREAT | (options.appendStdout ? O_APPEND : O_TRUNC));
-  redirect(STDERR_FILENO, err.write, "", 0);
+  redirect(STDERR_FILENO, err.write, options.stderrPath,
+           O_WRONLY | O_CREAT | (options.appendStderr ? O_APPEND : O_TRUNC));
   for (const int fd : {in.read, in.write, out.read, out.write, err.read, err.write}) {
     close(fd);
   }

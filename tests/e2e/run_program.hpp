@@ -11,6 +11,8 @@ struct RunOptions {
   std::string stdinPath{};   // when set, standard input is this file, not the pipe
   std::string stdoutPath{};  // when set, standard output is this file, not the pipe, as `>` opens it
   bool appendStdout = false;  // with stdoutPath: opened for appending, as `>>` does
+  std::string stderrPath{};   // the same for standard error (`2>`, `2>>`); then err stays empty
+  bool appendStderr = false;
   bool closeStdout = false;
   bool brokenStdoutPipe = false;  // standard output is a pipe nobody reads
   bool ignoreSigpipe = false;
