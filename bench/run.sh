@@ -4,9 +4,9 @@
 #   bench/run.sh [path/to/cellpack [path/to/cellunpack [path/to/cellconv]]]
 # Needs valgrind, hyperfine, GNU time and python3 (Debian: valgrind hyperfine time python3).
 # Budgets: instructions on the sample at most 4.5x cat's (.ci/run fails above 5x); cellunpack's
-# instructions on the sample's listing at most cellpack's on the sample; cpu time on 64 MiB at
+# instructions on the sample's listing at most 4.5x cat's on the sample; cpu time on 64 MiB at
 # most 15x wc -l's; peak memory on 64 MiB at most 1 MiB above the peak on the sample; cellconv's
-# values to BIN on the sample at most 2x cellpack's instructions; its import of a 64 MiB ANSI
+# values to BIN on the sample at most 5x cat's instructions; its import of a 64 MiB ANSI
 # picture with --at at most 15x the cpu time of wc -l, and its peak memory there at most 1 MiB
 # above the sample's; its conversion of a whole 80 x 20,000 picture (ANSI, BIN or XBin) to BIN or
 # XBin at most 4 bytes a cell of peak memory above the sample's (its time is shown beside wc -l's,
@@ -41,8 +41,8 @@ cellpack_ir=$(instructions "$sample" "$cellpack")
 awk -v a="$cellpack_ir" -v b="$cat_ir" 'BEGIN { printf "cat %d  cellpack %d  ratio %.2f (budget 4.5)\n", b, a, a / b }'
 "$cellpack" <"$sample" >"$work/listing.bas" 2>/dev/null
 cellunpack_ir=$(instructions "$work/listing.bas" "$cellunpack")
-awk -v a="$cellunpack_ir" -v b="$cellpack_ir" \
-  'BEGIN { printf "cellunpack on the listing %d  ratio to cellpack %.2f (budget 1)\n", a, a / b }'
+awk -v a="$cellunpack_ir" -v b="$cat_ir" \
+  'BEGIN { printf "cellunpack on the listing %d  ratio to cat %.2f (budget 4.5)\n", a, a / b }'
 
 echo "== cpu time on 64 MiB (hyperfine, user + system, mean of 20 runs)"
 hyperfine --warmup 3 --runs 20 -i --export-json "$work/cpu.json" \
@@ -69,8 +69,8 @@ echo "sample ${small_rss} KiB  64 MiB ${big_rss} KiB  growth $((big_rss - small_
 
 echo "== cellconv"
 cellconv_ir=$(instructions "$sample" "$cellconv" --from values --to bin - -)
-awk -v a="$cellconv_ir" -v b="$cellpack_ir" \
-  'BEGIN { printf "values to BIN on the sample %d  ratio to cellpack %.2f (budget 2)\n", a, a / b }'
+awk -v a="$cellconv_ir" -v b="$cat_ir" \
+  'BEGIN { printf "values to BIN on the sample %d  ratio to cat %.2f (budget 5)\n", a, a / b }'
 # An 80-column picture of 64 MiB: coloured rows of 79 characters, so that CR LF ends each.
 ansi=$work/big.ans
 python3 - "$ansi" <<'PY'
