@@ -113,6 +113,8 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
        "--packed is for a listing OUTPUT (--to listing, or a name ending in .bas)"},
       {{"--info", "--packed", "a.bas"},
        "--packed is for a listing OUTPUT (--to listing, or a name ending in .bas)"},
+      {{"--info", "--to", "listing", "--packed", "a.bas"},
+       "--packed is for a listing OUTPUT (--to listing, or a name ending in .bas)"},
       {{"a.csv", "--columns"}, "option '--columns' needs a value"},
       {{"--ice=1", "a.csv"}, "option '--ice' takes no value"},
       {{"--help=yes"}, "option '--help' takes no value"},

@@ -87,16 +87,15 @@ bool atOption(std::string_view value, Parse* parse, std::string* error) {
   return true;
 }
 
-// A side of --size: a whole number from 1, or 0 for anything else. Any number past 65535 comes
-// back as 65536, however many digits it has, so that the message can name the limit it passed.
+// A side of --size: a whole number, or 0 for anything else. A number too long to read comes back
+// as 65536, past the limit, so that the message can name the limit it passed.
 std::uint32_t side(std::string_view text) {
   if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return 0;
   }
   std::uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc::result_out_of_range ? kLargestWidth + 1
-                                                 : std::min(value, kLargestWidth + 1);
+  return error == std::errc::result_out_of_range ? kLargestWidth + 1 : value;
 }
 
 bool sizeOption(std::string_view value, Parse* parse, std::string* error) {

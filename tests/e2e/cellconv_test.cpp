@@ -254,13 +254,14 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
 TEST_F(CellconvTest, SaysThatEmptyStandardInputIsEmptyWhateverItsFormat) {
   write(path("empty"), "");
   write(path("TITLE.BAS"), "old");
-  // Windows has no null device, non-blocking pipes or pseudo-terminals of this kind.
+  // Windows has no null device, non-blocking pipes or pseudo-terminals of this kind, and wine
+  // cannot look into a pipe of the host system to see whether it has ended.
   const struct {
     const char* name;
     RunOptions stdin;
     bool posixOnly;
   } inputs[] = {
-      {"a pipe", {}, false},
+      {"a pipe", {}, true},
       {"a file", {.stdinPath = path("empty")}, false},
       {"the null device", {.stdinPath = "/dev/null"}, true},
       {"a non-blocking pipe", {.slowNonBlockingPipes = true}, true},
