@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,6 +60,20 @@ TEST(ArgumentsTest, ReadsTheOptionsValues) {
   EXPECT_EQ(options.size, (ScreenSize{80, 43}));
   EXPECT_TRUE(options.iceColors);
   EXPECT_EQ(options.firstLineNumber, 1000);
+  // The largest sizes: 65535 a side, 4000000 cells.
+  for (const auto& [words, size] :
+       {std::pair{std::vector<const char*>{"--size", "80x50000", "a.ans", "a.bas"},
+                  ScreenSize{80, 50000}},
+        std::pair{std::vector<const char*>{"--size", "2000x2000", "a.ans", "a.bas"},
+                  ScreenSize{2000, 2000}},
+        std::pair{std::vector<const char*>{"--size", "65535x61", "a.ans", "a.bas"},
+                  ScreenSize{65535, 61}},
+        std::pair{std::vector<const char*>{"--size", "1x65535", "a.ans", "a.bas"},
+                  ScreenSize{1, 65535}}}) {
+    const Parsed sized = parse(words);
+    EXPECT_EQ(sized.problem, "") << words[1];
+    EXPECT_EQ(sized.arguments.options.size, size) << words[1];
+  }
   EXPECT_TRUE(parse({"-h"}).arguments.help);
   EXPECT_TRUE(parse({"x.ans", "--version"}).arguments.version);
 }
@@ -84,12 +99,22 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"--columns", "0", "a.bin"}, "--columns: '0' is not a width from 1 to 65535"},
       {{"--line", "65530", "a.bas"}, "--line: '65530' is not a line number from 0 to 65529"},
       {{"--line", "1e3", "a.bas"}, "--line: '1e3' is not a line number from 0 to 65529"},
-      {{"--size", "80", "a.bas"},
-       "--size: '80' is not COLUMNSxROWS (such as 80x25; at most 4000000 cells)"},
-      {{"--size", "0x25", "a.bas"},
-       "--size: '0x25' is not COLUMNSxROWS (such as 80x25; at most 4000000 cells)"},
-      {{"--size", "80x50001", "a.bas"},
-       "--size: '80x50001' is not COLUMNSxROWS (such as 80x25; at most 4000000 cells)"},
+      {{"--size", "80", "a.bas"}, "--size: '80' is not COLUMNSxROWS (such as 80x25)"},
+      {{"--size", "0x25", "a.bas"}, "--size: '0x25' is not COLUMNSxROWS (such as 80x25)"},
+      {{"--size", "80x+25", "a.bas"}, "--size: '80x+25' is not COLUMNSxROWS (such as 80x25)"},
+      {{"--size", "1x65536", "a.bas"}, "--size: '1x65536' has a side of more than 65535 cells"},
+      {{"--size", "99999999999x1", "a.bas"},
+       "--size: '99999999999x1' has a side of more than 65535 cells"},
+      {{"--size", "80x50001", "a.bas"}, "--size: '80x50001' is more than 4000000 cells"},
+      {{"--size", "2001x2000", "a.bas"}, "--size: '2001x2000' is more than 4000000 cells"},
+      {{"--packed", "a.csv", "b.bin"},
+       "--packed is for a listing OUTPUT (--to listing, or a name ending in .bas)"},
+      {{"--packed", "a.csv"},
+       "--packed is for a listing OUTPUT (--to listing, or a name ending in .bas)"},
+      {{"--info", "--packed", "a.bas"},
+       "--packed is for a listing OUTPUT (--to listing, or a name ending in .bas)"},
+      {{"--info", "--to", "listing", "--packed", "a.bas"},
+       "--packed is for a listing OUTPUT (--to listing, or a name ending in .bas)"},
       {{"a.csv", "--columns"}, "option '--columns' needs a value"},
       {{"--ice=1", "a.csv"}, "option '--ice' takes no value"},
       {{"--help=yes"}, "option '--help' takes no value"},

@@ -87,17 +87,35 @@ bool atOption(std::string_view value, Parse* parse, std::string* error) {
   return true;
 }
 
+// A side of --size: a whole number, or 0 for anything else. A number too long to read comes back
+// as 65536, past the limit, so that the message can name the limit it passed.
+std::uint32_t side(std::string_view text) {
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return 0;
+  }
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc::result_out_of_range ? kLargestWidth + 1 : value;
+}
+
 bool sizeOption(std::string_view value, Parse* parse, std::string* error) {
   const std::size_t by = value.find('x');
-  const auto columns = number(value.substr(0, by), 1, kLargestWidth);
-  const auto rows = by == std::string_view::npos ? std::nullopt
-                                                 : number(value.substr(by + 1), 1, kLargestWidth);
-  if (!columns || !rows || std::uint64_t{*columns} * *rows > kLargestPictureCells) {
-    *error = "--size: '" + std::string(value) + "' is not COLUMNSxROWS (such as 80x25; at most " +
-             std::to_string(kLargestPictureCells) + " cells)";
+  const std::uint32_t columns = side(value.substr(0, by));
+  const std::uint32_t rows = by == std::string_view::npos ? 0 : side(value.substr(by + 1));
+  const std::string given = "--size: '" + std::string(value) + "' ";
+  if (columns == 0 || rows == 0) {
+    *error = given + "is not COLUMNSxROWS (such as 80x25)";
     return false;
   }
-  parse->arguments->options.size = ScreenSize{*columns, *rows};
+  if (columns > kLargestWidth || rows > kLargestWidth) {
+    *error = given + "has a side of more than " + std::to_string(kLargestWidth) + " cells";
+    return false;
+  }
+  if (std::uint64_t{columns} * rows > kLargestPictureCells) {
+    *error = given + "is more than " + std::to_string(kLargestPictureCells) + " cells";
+    return false;
+  }
+  parse->arguments->options.size = ScreenSize{columns, rows};
   return true;
 }
 

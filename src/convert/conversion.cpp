@@ -1,8 +1,8 @@
 #include "convert/conversion.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <string_view>
+#include <vector>
 
 #include "formats/ansi_format.hpp"
 #include "formats/bin_format.hpp"
@@ -19,8 +19,10 @@
 
 namespace {
 
-constexpr const char* kEmptyFile = "the file is empty";
-constexpr const char* kEmptyInput = "the input is empty";
+// What an input that holds nothing is told, whatever its format.
+const char* emptyInputMessage(const std::string& path) {
+  return path == "-" ? "the input is empty" : "the file is empty";
+}
 
 // Puts a whole screen into the picture, for the window to take from.
 void putScreen(const Screen& screen, Picture* picture) {
@@ -45,6 +47,32 @@ bool readText(Format format, const InputFile& input, const ConversionOptions& op
   return read;
 }
 
+// What a format keeps of what travels with the cells.
+struct Kept {
+  bool iceColors;       // attribute bit 7 as a bright background
+  bool paletteAndFont;  // held, or drawn with
+  bool sauceWords;      // written in a SAUCE record
+};
+
+Kept keptBy(Format format) {
+  switch (format) {
+    case Format::kBin:
+    case Format::kAnsi:
+      return {true, false, true};
+    case Format::kXbin:
+      return {true, true, true};
+    case Format::kPng:
+      return {true, true, false};
+    case Format::kTerm:
+      return {true, false, false};
+    case Format::kValues:
+    case Format::kListing:
+    case Format::kBsave:
+      break;
+  }
+  return {false, false, false};
+}
+
 // The formats that hold exactly the PC's text screens, and no picture of another size.
 bool holdsOnlyTextScreens(Format format) {
   return format == Format::kValues || format == Format::kListing || format == Format::kBsave;
@@ -57,7 +85,7 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
     return false;
   }
   if (input.size() == 0) {
-    *error = path == "-" ? kEmptyInput : kEmptyFile;
+    *error = emptyInputMessage(path);
     return false;
   }
   switch (format) {
@@ -75,14 +103,6 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
   }
 }
 
-// A named file that is empty, whatever its format says; standard input and devices can only
-// tell by being read.
-bool isEmptyFile(const std::string& path) {
-  std::error_code failed;
-  return path != "-" && std::filesystem::is_regular_file(path, failed) &&
-         std::filesystem::file_size(path, failed) == 0;
-}
-
 }  // namespace
 
 bool readScreen(Format format, const std::string& path, const ConversionOptions& options,
@@ -91,8 +111,9 @@ bool readScreen(Format format, const std::string& path, const ConversionOptions&
   if (!input.open(path, error)) {
     return false;
   }
-  if (isEmptyFile(path)) {
-    *error = kEmptyFile;
+  // Empty input gets the same message whatever the format would make of it.
+  if (input.isEmpty()) {
+    *error = emptyInputMessage(path);
     return false;
   }
   Picture picture(options.window(), options.iceColors);
@@ -116,10 +137,8 @@ bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
     *error = problem.view();
     return false;
   }
-  const auto* fits = std::find_if(kTextScreens.begin(), kTextScreens.end(), [size](ScreenSize text) {
-    return size.columns <= text.columns && size.rows <= text.rows;
-  });
-  if (fits == kTextScreens.end()) {
+  const std::optional<ScreenSize> fits = smallestTextScreenHolding(size);
+  if (!fits) {
     problem.appendf("the picture is %u x %u cells, larger than any text screen (%s)",
                     size.columns, size.rows, kTextScreenNames);
     std::string guess;
@@ -177,15 +196,33 @@ bool writeScreen(Format format, const Screen& screen, const ConversionOptions& o
 }
 
 std::string leftOut(Format format, const Screen& screen) {
-  // XBin holds a palette and a font, and a PNG is drawn with them.
-  if (format == Format::kXbin || format == Format::kPng) {
+  const Kept kept = keptBy(format);
+  std::vector<std::string_view> lost;
+  if (screen.iceColors && !kept.iceColors) {
+    lost.emplace_back("iCE colours");
+  }
+  if (screen.palette && !kept.paletteAndFont) {
+    lost.emplace_back("palette");
+  }
+  if (screen.font && !kept.paletteAndFont) {
+    lost.emplace_back("font");
+  }
+  if (!screen.sauce.empty() && !kept.sauceWords) {
+    lost.emplace_back("SAUCE words");
+  }
+  if (lost.empty()) {
     return {};
   }
-  if (screen.palette && screen.font) {
-    return "the palette and font";
+  std::string text = "the";
+  for (std::size_t at = 0; at < lost.size(); ++at) {
+    text += at == 0 ? " " : (at + 1 == lost.size() ? " and " : ", ");
+    text += lost[at];
   }
-  if (screen.palette) {
-    return "the palette";
+  const bool one = lost.size() == 1 && (lost[0] == "palette" || lost[0] == "font");
+  text += " of the input left out: " + std::string(nameOf(format)) + " cannot hold " +
+          (one ? "it" : "them");
+  if (screen.iceColors && !kept.iceColors) {
+    text += " (in BASIC, bit 7 blinks)";
   }
-  return screen.font ? "the font" : "";
+  return text;
 }

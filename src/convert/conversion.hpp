@@ -24,5 +24,7 @@ bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
 bool writeScreen(Format format, const Screen& screen, const ConversionOptions& options,
                  std::string* bytes, std::string* error);
 
-// What `format` leaves out of `screen` that its input had ("the palette and font"), or "".
+// What `format` leaves out of what travels with `screen`'s cells (iCE colours, its palette and
+// font, its SAUCE words), as a message: "the palette and font of the input left out: bin cannot
+// hold them"; or "" when it leaves nothing out.
 std::string leftOut(Format format, const Screen& screen);

@@ -60,6 +60,10 @@ std::string_view nameOf(Format format) {
   return kFormats[static_cast<std::size_t>(format)].name;
 }
 
+bool takesColumns(Format format) {
+  return format == Format::kBin || format == Format::kBsave || format == Format::kAnsi;
+}
+
 bool canRead(Format format) { return format != Format::kPng && format != Format::kTerm; }
 
 std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, png, term"; }

@@ -15,6 +15,10 @@ std::optional<Format> formatOfPath(std::string_view path);
 
 std::string_view nameOf(Format format);
 
+// BIN, BSAVE and ANSI may not give their width, so --columns says it; the other formats give
+// their own, and --columns does not change them.
+bool takesColumns(Format format);
+
 // PNG and the terminal form are for showing a screen; they cannot be read back.
 bool canRead(Format format);
 

@@ -4,9 +4,10 @@
 
 #include "convert/conversion.hpp"
 #include "formats/basic_memory.hpp"
+#include "formats/code_page_437.hpp"
 #include "formats/listing_format.hpp"
 #include "formats/packed_listing.hpp"
-#include "io/fixed_text.hpp"
+#include "io/console.hpp"
 
 namespace {
 
@@ -14,7 +15,7 @@ void addLine(std::string& text, const char* name, const std::string& value) {
   text += name;
   text += ": ";
   text += value;
-  text += "\r\n";
+  text += kTextLineEnd;
 }
 
 std::string sizeText(ScreenSize size) {
@@ -42,7 +43,8 @@ std::string describeScreen(Format format, const Screen& screen, const Conversion
   addLine(text, "width",
           screen.guessedWidth != 0
               ? "a guess: the file does not give it (--columns says it)"
-              : (options.columns ? "as --columns gives it" : "as the file gives it"));
+              : (options.columns && takesColumns(format) ? "as --columns gives it"
+                                                         : "as the file gives it"));
   addLine(text, "ice colours", screen.iceColors ? "yes: bit 7 is a bright background"
                                                 : "no: bit 7 blinks");
   addLine(text, "font", fontText(screen));
@@ -53,16 +55,14 @@ std::string describeScreen(Format format, const Screen& screen, const Conversion
                                     std::pair{"group", &sauce.group},
                                     std::pair{"date", &sauce.date}}) {
     if (!value->empty()) {
-      addLine(text, name, *value);
+      addLine(text, name, utf8Of(*value));
     }
   }
   for (const std::string& comment : sauce.comments) {
-    addLine(text, "comment", comment);
+    addLine(text, "comment", utf8Of(comment));
   }
-  const auto* holder = std::find_if(kTextScreens.begin(), kTextScreens.end(), [&](ScreenSize s) {
-    return screen.size.columns <= s.columns && screen.size.rows <= s.rows;
-  });
-  if (holder == kTextScreens.end()) {
+  const std::optional<ScreenSize> holder = smallestTextScreenHolding(screen.size);
+  if (!holder) {
     addLine(text, "text screen", "none holds it (" + std::string(kTextScreenNames) + ")");
     return text;
   }

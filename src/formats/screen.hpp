@@ -32,6 +32,15 @@ inline bool isTextScreen(ScreenSize size) {
   return std::find(kTextScreens.begin(), kTextScreens.end(), size) != kTextScreens.end();
 }
 
+// The smallest text screen that holds a picture of `size` in its top-left corner, or nothing
+// when the picture is larger than every one.
+inline std::optional<ScreenSize> smallestTextScreenHolding(ScreenSize size) {
+  const auto* holder = std::find_if(kTextScreens.begin(), kTextScreens.end(), [size](ScreenSize text) {
+    return size.columns <= text.columns && size.rows <= text.rows;
+  });
+  return holder != kTextScreens.end() ? std::optional(*holder) : std::nullopt;
+}
+
 // The largest picture read whole: 80 columns by 50,000 rows, beyond the longest art.
 inline constexpr std::uint64_t kLargestPictureCells = 4'000'000;
 

@@ -1,8 +1,13 @@
+// What text for the terminal, and for people and scripts to read, takes on each system.
+#pragma once
+
+// How a line of such text ends here: LF, or CR LF on Windows. Formats with line ends of their
+// own (a listing's CR LF) keep them.
+extern const char* const kTextLineEnd;
+
 // A Windows console shows UTF-8 and 24-bit colour sequences only when switched to them; this
 // switches standard output's console for as long as it lives, and back. Elsewhere, and when
 // standard output is not a console, it does nothing.
-#pragma once
-
 class Utf8ColourConsole {
  public:
   Utf8ColourConsole();

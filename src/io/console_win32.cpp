@@ -7,6 +7,8 @@
 #define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
 #endif
 
+const char* const kTextLineEnd = "\r\n";
+
 Utf8ColourConsole::Utf8ColourConsole() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;

@@ -40,6 +40,20 @@ bool InputFile::open(const std::string& path, std::string* error) {
   return true;
 }
 
+bool InputFile::isEmpty() const {
+  const int fd = descriptorOf(stream_);
+  FileKind kind = FileKind::kOther;
+  std::uint64_t length = 0;
+  if (describeFile(fd, kind, length) != 0 || kind == FileKind::kFolder) {
+    return false;  // reading tells what is wrong
+  }
+  if (kind == FileKind::kRegular) {
+    std::uint64_t at = 0;
+    return positionOf(fd, at) == 0 && at >= length;
+  }
+  return endsBeforeAnyByte(fd);
+}
+
 bool InputFile::makeSeekable(std::string* error) {
   FileKind kind = FileKind::kOther;
   if (const int failure = describeFile(descriptorOf(stream_), kind, size_); failure != 0) {

@@ -30,6 +30,11 @@ class InputFile {
   // why ("No such file or directory", "Is a directory").
   bool open(const std::string& path, std::string* error);
 
+  // Before reading: true when the input holds no byte at all. A regular file tells by its size
+  // past the read position; a pipe, terminal or socket is waited on until its first byte or its
+  // end arrives, and none is taken. Anything else says false and is left to be read.
+  [[nodiscard]] bool isEmpty() const;
+
   // Makes the input seekable, holding in memory what cannot seek, and learns its size. Returns
   // true, or false with `*error` saying why: a read error, or more than kMostHeldInMemory bytes.
   bool makeSeekable(std::string* error);

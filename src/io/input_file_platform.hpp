@@ -16,3 +16,8 @@ int seekTo(int fd, std::uint64_t offset);
 // Where the read position of `fd` stands now, in bytes from the start. Returns 0 or the errno of
 // the failure.
 int positionOf(int fd, std::uint64_t& offset);
+
+// Waits until `fd`, an input that cannot seek (a pipe, a terminal, a socket, a device), has a
+// byte to give or has ended, and takes nothing from it. True when it ended before giving any
+// byte; false when a byte is waiting, or when the input cannot tell without being read.
+bool endsBeforeAnyByte(int fd);

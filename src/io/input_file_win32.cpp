@@ -1,5 +1,7 @@
+#define WIN32_LEAN_AND_MEAN
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -30,4 +32,23 @@ int positionOf(int fd, std::uint64_t& offset) {
   }
   offset = static_cast<std::uint64_t>(at);
   return 0;
+}
+
+// Only a pipe can tell: it has bytes waiting, or its writer has gone (a broken pipe). Windows
+// has no call that waits for either, so the pipe is looked at again every few milliseconds.
+bool endsBeforeAnyByte(int fd) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_PIPE) {
+    return false;
+  }
+  for (;;) {
+    DWORD waiting = 0;
+    if (PeekNamedPipe(handle, nullptr, 0, nullptr, &waiting, nullptr) == 0) {
+      return GetLastError() == ERROR_BROKEN_PIPE;
+    }
+    if (waiting != 0) {
+      return false;
+    }
+    Sleep(10);
+  }
 }

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     return EXIT_FAILURE;
   }
   if (arguments.info) {
+    const Utf8ColourConsole console;  // the SAUCE words are in UTF-8
     return deliverBytes(describeScreen(arguments.from, screen, arguments.options),
                         "cellconv: standard output: write error");
   }
@@ -87,9 +88,7 @@ int main(int argc, char** argv) {
     return EXIT_FAILURE;
   }
   if (const std::string lost = leftOut(arguments.to, screen); !lost.empty()) {
-    report("cellconv: %s: %s of the input left out: %s cannot hold %s", outputName, lost.c_str(),
-           std::string(nameOf(arguments.to)).c_str(),
-           lost == "the palette and font" ? "them" : "it");
+    report("cellconv: %s: %s", outputName, lost.c_str());
   }
   if (arguments.output.empty() || arguments.output == "-") {
     const Utf8ColourConsole console;

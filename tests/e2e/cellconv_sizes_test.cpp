@@ -44,6 +44,19 @@ std::string xbin(unsigned columns, unsigned rows, unsigned flags, const std::str
   return "XBIN\x1a" + little(columns) + little(rows) + "\x10" + static_cast<char>(flags) + rest;
 }
 
+// Lines of text for people and scripts, as they end on the system of the program under test:
+// LF, or CR LF on Windows.
+std::string textLines(const std::string& lines) {
+  if (!underWine()) {
+    return lines;
+  }
+  std::string crlf;
+  for (const char c : lines) {
+    crlf += c == '\n' ? "\r\n" : std::string(1, c);
+  }
+  return crlf;
+}
+
 using CellconvSizesTest = TemporaryFolderTest;
 
 TEST_F(CellconvSizesTest, RoundTripsEveryTextScreenThroughEveryFormat) {
@@ -100,7 +113,8 @@ TEST_F(CellconvSizesTest, PutsASmallerPictureOnTheSmallestTextScreenThatHoldsIt)
     unsigned rows;
     unsigned screenColumns;
     unsigned screenRows;
-  } cases[] = {{40, 25, 40, 25}, {41, 1, 80, 25}, {20, 26, 80, 43}, {80, 44, 80, 50}};
+  } cases[] = {{40, 25, 40, 25}, {41, 1, 80, 25},  {41, 25, 80, 25},
+               {20, 26, 80, 43}, {60, 43, 80, 43}, {80, 44, 80, 50}};
   for (const auto& c : cases) {
     write(path("small.xb"), xbin(c.columns, c.rows, 0, std::string(2 * c.columns * c.rows, 'x')));
     const RunResult run = runCellconv("", {.args = {path("small.xb"), path("page.bsv")}});
@@ -157,6 +171,42 @@ TEST_F(CellconvSizesTest, KeepsPaletteFontAndSauceWhereTheOutputHoldsThem) {
     EXPECT_TRUE(written.substr(written.size() - 128 + 7, 83) == record.substr(7, 83)) << name;
     EXPECT_EQ(written[written.size() - 128 + 104], 1) << name;  // the comment count
   }
+
+  // The others name all that they leave out; a PNG is drawn with the palette and font.
+  const struct {
+    const char* name;
+    std::string leftOut;
+  } others[] = {
+      {"art.bas", "the iCE colours, palette, font and SAUCE words of the input left out: listing "
+                  "cannot hold them (in BASIC, bit 7 blinks)"},
+      {"art.csv", "the iCE colours, palette, font and SAUCE words of the input left out: values "
+                  "cannot hold them (in BASIC, bit 7 blinks)"},
+      {"art.bsv", "the iCE colours, palette, font and SAUCE words of the input left out: bsave "
+                  "cannot hold them (in BASIC, bit 7 blinks)"},
+      {"art.png", "the SAUCE words of the input left out: png cannot hold them"},
+      {"", "the palette, font and SAUCE words of the input left out: term cannot hold them"},
+  };
+  for (const auto& other : others) {
+    std::vector<std::string> args = {path("art.xb")};
+    if (other.name[0] != '\0') {
+      args.push_back(path(other.name));
+    }
+    if (other.name == std::string("art.png") && underWine()) {
+      continue;  // the Windows build draws no PNG
+    }
+    const RunResult run = runCellconv("", {.args = args});
+    EXPECT_EQ(run.exitStatus, 0) << other.name;
+    EXPECT_EQ(run.err, "cellconv: " + (other.name[0] != '\0' ? path(other.name)
+                                                              : std::string("standard output")) +
+                           ": " + other.leftOut + "\r\n")
+        << other.name;
+  }
+  // A palette alone is named alone.
+  write(path("palette.xb"), xbin(40, 25, 1, palette + cellBytes(40, 25)));
+  const RunResult listing = runCellconv("", {.args = {path("palette.xb"), path("PALETTE.BAS")}});
+  EXPECT_EQ(listing.err, "cellconv: " + path("PALETTE.BAS") +
+                             ": the palette of the input left out: listing cannot hold it\r\n");
+  EXPECT_EQ(listing.exitStatus, 0);
 }
 
 TEST_F(CellconvSizesTest, DrawsAPngAsLargeAsItsCellsWhateverItsPalette) {
@@ -216,7 +266,7 @@ TEST_F(CellconvSizesTest, ReadsABsaveImageOfAnySizeItIsTold) {
 TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
   std::string record = "SAUCE00" + std::string(83, ' ') + std::string(38, '\0');
   record.replace(7, 5, "Title");
-  record.replace(42, 3, "Ann");
+  record.replace(42, 5, "Matt\xfd");
   record.replace(82, 8, "19961231");
   record[94] = 1;  // Character
   record[95] = 1;  // ANSi
@@ -228,59 +278,59 @@ TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
     std::string told;
   } cases[] = {
       {{"--info", path("sauced.ans")},
-       "format: ansi\r\n"
-       "size: 80 x 30 cells\r\n"
-       "width: a guess: the file does not give it (--columns says it)\r\n"
-       "ice colours: yes: bit 7 is a bright background\r\n"
-       "font: none of its own (the VGA font)\r\n"
-       "palette: none of its own (the VGA palette)\r\n"
-       "title: Title\r\n"
-       "author: Ann\r\n"
-       "date: 19961231\r\n"
-       "text screen: 80 x 43\r\n"
+       "format: ansi\n"
+       "size: 80 x 30 cells\n"
+       "width: a guess: the file does not give it (--columns says it)\n"
+       "ice colours: yes: bit 7 is a bright background\n"
+       "font: none of its own (the VGA font)\n"
+       "palette: none of its own (the VGA palette)\n"
+       "title: Title\n"
+       "author: Matt²\n"
+       "date: 19961231\n"
+       "text screen: 80 x 43\n"
        // 3440 bytes a plane: 430 DATA lines of 36 bytes each, and the two remarks of 15 and 14.
-       "listing lines: 862, from 30000 to 38610\r\n"
-       "listing bytes: 30989\r\n"
+       "listing lines: 862, from 30000 to 38610\n"
+       "listing bytes: 30989\n"
        // Merged, the 860 DATA lines take 30 bytes each and the remarks 14 and 13. Packed: the
        // remark (2 + 2 + 1 + 22 + 1) and two DATA lines of 9 bytes and the 452 symbols: the
        // size (2); x (3), 2320 blanks in 50 runs (150), y (3), 1118 blanks in 24 runs (72);
        // 3440 attributes 07 in 74 runs (222).
-       "listing memory: 25827 bytes once merged\r\n"
-       "packed listing memory: 498 bytes once merged, in 3 lines\r\n"},
+       "listing memory: 25827 bytes once merged\n"
+       "packed listing memory: 498 bytes once merged, in 3 lines\n"},
       {{"--info", "--line", "1000", "--columns", "40", path("sauced.ans")},
-       "format: ansi\r\n"
-       "size: 40 x 30 cells\r\n"
-       "width: as --columns gives it\r\n"
-       "ice colours: yes: bit 7 is a bright background\r\n"
-       "font: none of its own (the VGA font)\r\n"
-       "palette: none of its own (the VGA palette)\r\n"
-       "title: Title\r\n"
-       "author: Ann\r\n"
-       "date: 19961231\r\n"
-       "text screen: 80 x 43\r\n"
+       "format: ansi\n"
+       "size: 40 x 30 cells\n"
+       "width: as --columns gives it\n"
+       "ice colours: yes: bit 7 is a bright background\n"
+       "font: none of its own (the VGA font)\n"
+       "palette: none of its own (the VGA palette)\n"
+       "title: Title\n"
+       "author: Matt²\n"
+       "date: 19961231\n"
+       "text screen: 80 x 43\n"
        // Every line number has four digits: each of the 862 lines a byte shorter.
-       "listing lines: 862, from 1000 to 9610\r\n"
-       "listing bytes: 30127\r\n"
+       "listing lines: 862, from 1000 to 9610\n"
+       "listing bytes: 30127\n"
        // Merged, the 860 DATA lines take 30 bytes each and the remarks 14 and 13. Packed: the
        // remark (2 + 2 + 1 + 22 + 1) and two DATA lines of 9 bytes and the 452 symbols: the
        // size (2); x (3), 2320 blanks in 50 runs (150), y (3), 1118 blanks in 24 runs (72);
        // 3440 attributes 07 in 74 runs (222).
-       "listing memory: 25827 bytes once merged\r\n"
-       "packed listing memory: 498 bytes once merged, in 3 lines\r\n"},
-      {{"--info", path("tall.xb")},
-       "format: xbin\r\n"
-       "size: 80 x 100 cells\r\n"
-       "width: as the file gives it\r\n"
-       "ice colours: no: bit 7 blinks\r\n"
-       "font: its own, 256 characters 8 x 16 pixels\r\n"
-       "palette: none of its own (the VGA palette)\r\n"
-       "text screen: none holds it (40 x 25, 80 x 25, 80 x 43 or 80 x 50)\r\n"},
+       "listing memory: 25827 bytes once merged\n"
+       "packed listing memory: 498 bytes once merged, in 3 lines\n"},
+      {{"--info", "--columns", "40", path("tall.xb")},
+       "format: xbin\n"
+       "size: 80 x 100 cells\n"
+       "width: as the file gives it\n"
+       "ice colours: no: bit 7 blinks\n"
+       "font: its own, 256 characters 8 x 16 pixels\n"
+       "palette: none of its own (the VGA palette)\n"
+       "text screen: none holds it (40 x 25, 80 x 25, 80 x 43 or 80 x 50)\n"},
   };
   for (const auto& c : cases) {
     const RunResult run = runCellconv("", {.args = c.args});
     EXPECT_EQ(run.err, "") << c.args.back();
     EXPECT_EQ(run.exitStatus, 0) << c.args.back();
-    EXPECT_EQ(run.out, c.told) << c.args.back();
+    EXPECT_EQ(run.out, textLines(c.told)) << c.args.back();
   }
   const RunResult missing = runCellconv("", {.args = {"--info", path("missing.xb")}});
   EXPECT_EQ(missing.err, "cellconv: " + path("missing.xb") + ": No such file or directory\r\n");

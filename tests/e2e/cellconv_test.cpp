@@ -254,11 +254,44 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
     EXPECT_EQ(run.exitStatus, 1) << c.name;
     EXPECT_EQ(contentOf(path("TITLE.BAS")), "old") << c.name;
   }
-  // Standard input that is empty says so too, when the format must see it whole.
-  const RunResult piped = runCellconv("", {.args = {"--from", "bin", "-", path("TITLE.BAS")}});
-  EXPECT_EQ(piped.err, "cellconv: standard input: the input is empty\r\n");
-  EXPECT_EQ(contentOf(path("TITLE.BAS")), "old");
   EXPECT_EQ(entries(), 11) << "no file was left behind";
+}
+
+TEST_F(CellconvTest, SaysThatEmptyStandardInputIsEmptyWhateverItsFormat) {
+  write(path("empty"), "");
+  write(path("TITLE.BAS"), "old");
+  // Windows has no null device, non-blocking pipes or pseudo-terminals of this kind, and wine
+  // cannot look into a pipe of the host system to see whether it has ended.
+  const struct {
+    const char* name;
+    RunOptions stdin;
+    bool posixOnly;
+  } inputs[] = {
+      {"a pipe", {}, true},
+      {"a file", {.stdinPath = path("empty")}, false},
+      {"the null device", {.stdinPath = "/dev/null"}, true},
+      {"a non-blocking pipe", {.slowNonBlockingPipes = true}, true},
+      {"a terminal, Ctrl-D at once", {.terminalStdin = true}, true},
+  };
+  for (const auto& input : inputs) {
+    if (input.posixOnly && underWine()) {
+      continue;
+    }
+    for (const char* format : {"values", "listing", "bin", "xbin", "ansi", "bsave"}) {
+      RunOptions options = input.stdin;
+      options.args = {"--from", format, "-", path("TITLE.BAS")};
+      const RunResult run = runCellconv("", options);
+      EXPECT_TRUE(run.err.ends_with("cellconv: standard input: the input is empty\r\n"))
+          << input.name << ", " << format << ": " << run.err;
+      EXPECT_EQ(run.exitStatus, 1) << input.name << ", " << format;
+    }
+  }
+  EXPECT_EQ(contentOf(path("TITLE.BAS")), "old");
+  // Input that is not empty is read as it comes, past the wait for its first byte.
+  const RunResult space = runCellconv(" ", {.args = {"--from", "values", "-", path("TITLE.BAS")}});
+  EXPECT_EQ(space.err, "cellconv: standard input: 0 commas, where a screen's values need 2999 "
+                       "(40 x 25), 5999 (80 x 25), 10319 (80 x 43) or 11999 (80 x 50)\r\n");
+  EXPECT_EQ(entries(), 2) << "no file was left behind";
 }
 
 TEST_F(CellconvTest, SaysWhenALineBreakStandsForAComma) {

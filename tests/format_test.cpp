@@ -1,0 +1,70 @@
+#include "convert/format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
+
+namespace {
+
+TEST(FormatTest, KnowsEachFormatByItsName) {
+  const struct {
+    std::string_view name;
+    std::optional<Format> format;
+  } cases[] = {
+      {"values", Format::kValues}, {"listing", Format::kListing}, {"bin", Format::kBin},
+      {"xbin", Format::kXbin},     {"ansi", Format::kAnsi},      {"bsave", Format::kBsave},
+      {"png", Format::kPng},       {"term", Format::kTerm},      {"PNG", std::nullopt},
+      {"csv", std::nullopt},       {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(formatNamed(c.name), c.format) << c.name;
+    if (c.format) {
+      EXPECT_EQ(nameOf(*c.format), c.name);
+    }
+  }
+}
+
+TEST(FormatTest, KnowsAFormatByItsExtensionInAnyCase) {
+  const struct {
+    std::string_view path;
+    std::optional<Format> format;
+  } cases[] = {
+      {"screen.csv", Format::kValues},
+      {"TITLE.BAS", Format::kListing},
+      {"a.Bin", Format::kBin},
+      {"art.xb", Format::kXbin},
+      {"art.XBIN", Format::kXbin},
+      {"dir/art.ans", Format::kAnsi},
+      {"C:\\GAMES\\SCREEN.BSV", Format::kBsave},
+      {"shot.png", Format::kPng},
+      {"screen", std::nullopt},
+      {"screen.", std::nullopt},
+      {"art.xbi", std::nullopt},
+      {"old.csv/screen", std::nullopt},
+      {"old.bas\\screen", std::nullopt},
+      {"screen.csv.txt", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(formatOfPath(c.path), c.format) << c.path;
+  }
+}
+
+TEST(FormatTest, SaysWhatEachFormatCanDo) {
+  const struct {
+    Format format;
+    bool read;
+    bool columns;
+  } cases[] = {
+      {Format::kValues, true, false}, {Format::kListing, true, false},
+      {Format::kBin, true, true},     {Format::kXbin, true, false},
+      {Format::kAnsi, true, true},    {Format::kBsave, true, true},
+      {Format::kPng, false, false},   {Format::kTerm, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(canRead(c.format), c.read) << nameOf(c.format);
+    EXPECT_EQ(takesColumns(c.format), c.columns) << nameOf(c.format);
+  }
+}
+
+}  // namespace
