@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kSizeCount = kTextScreens.size();
 constexpr std::string_view kDataKeyword = "DATA";
 
 bool startsWithRemark(std::string_view text) {
