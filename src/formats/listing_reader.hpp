@@ -33,7 +33,8 @@ struct ListedScreen {
 // 40 x 25, F + 2510 for 80 x 25, F + 4310 for 80 x 43, F + 5010 for 80 x 50. Each is a DATA line
 // of every larger screen's listing, and may hold only a remark, or be left out, in its own. The
 // first of them that holds a remark decides. Without such a remark, the size is the one whose
-// listing the lines that are there make whole, of which there is at most one. The listing's lines
+// listing the lines that are there make whole, of which there is at most one; when none is, the
+// fault told is that of the size that leaves the fewest lines amiss. The listing's lines
 // are then those from F to its last line (F + 2510 for 40 x 25, F + 10010 for 80 x 50); lines past
 // them are ignored. Within them, F and the attribute remark's line may only be remarks or left out,
 // and no other line may stand, since BASIC would READ its DATA; each DATA line must appear exactly
