@@ -78,7 +78,8 @@ bool isRemark(std::string text) {
 }
 
 // The model: a deliberately plain second reading of an accepted text. The size is that of the
-// first screen whose attribute remark line (30000 + 10 x (DATA lines + 1)) holds a remark; then
+// first screen whose attribute remark line (30000 + 10 x (DATA lines + 1)) holds a remark, or
+// without any such remark, of the first screen without a line there at all; then
 // for each line that is one of its DATA lines, take the items between the keyword and the end
 // of the statement (a colon or the line end), with their blanks trimmed.
 std::optional<ListedScreen> modelScreen(const std::string& bytes) {
@@ -91,6 +92,15 @@ std::optional<ListedScreen> modelScreen(const std::string& bytes) {
         })) {
       found = &size;
       break;
+    }
+  }
+  for (const ModelSize& size : kModelSizes) {
+    const int attrRemark = 30000 + 10 * (size.dataLines + 1);
+    if (found == nullptr &&
+        std::none_of(lines.begin(), lines.end(), [attrRemark](const NumberedLine& line) {
+          return line.number == attrRemark;
+        })) {
+      found = &size;
     }
   }
   if (found == nullptr) {
@@ -160,8 +170,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return ListingReader::read(input, kFirstLineNumber, &screen, &problem);
   });
   require(problem.rfind("read error", 0) != 0, "a memory stream reads without error");
-  // The messages are built in 160 bytes; a longer one would have been cut.
-  require(problem.size() < 160, "every message fits");
+  // The messages are built in 160 bytes, a longer one would have been cut; but one that names a
+  // fault of each size it cannot tell apart holds one such message for each.
+  require(problem.size() < 160 ||
+              problem.rfind("without its ' attr remark the listing's size is unclear:", 0) == 0,
+          "every message fits");
   if (!read) {
     return 0;  // rejected, which is always allowed
   }

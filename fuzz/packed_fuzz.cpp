@@ -31,9 +31,10 @@ std::string trimmedFront(const std::string& text) {
   return text.substr(std::min(text.find_first_not_of(" \t"), text.size()));
 }
 
-// The text after the number of the first line numbered `number` (blanks before the number
-// allowed, and leading zeros), if there is one.
+// The text after the number of the last line numbered `number` (blanks before the number
+// allowed, and leading zeros), if there is one: BASIC keeps the last copy of a line.
 std::optional<std::string> lineNumbered(const std::string& program, long number) {
+  std::optional<std::string> found;
   std::size_t start = 0;
   while (start < program.size()) {
     std::size_t end = program.find('\n', start);
@@ -45,10 +46,10 @@ std::optional<std::string> lineNumbered(const std::string& program, long number)
         std::min(line.substr(0, digits).find_first_not_of('0'), digits));
     if (digits > 0 && significant.size() <= 6 &&
         (significant.empty() ? 0 : std::stol(significant)) == number) {
-      return line.substr(digits);
+      found = line.substr(digits);
     }
   }
-  return std::nullopt;
+  return found;
 }
 
 // The model: the remark line says "packed screen W x H"; the DATA lines that follow it, ten
@@ -133,10 +134,8 @@ std::optional<Screen> modelScreen(const std::string& program, int first) {
   }
   const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
   const std::string said = trimmedFront(*remark);
-  const std::string words =
-      trimmedFront(upper(said.substr(0, 3)) == "REM" ? said.substr(3) : said.substr(1));
-  if (wrong || upper(words.substr(0, 13)) != "PACKED SCREEN" ||
-      trimmedFront(words.substr(std::min<std::size_t>(13, words.size()))) != size) {
+  if (wrong || upper(said.substr(0, 3)) != "REM" ||
+      said.substr(std::min<std::size_t>(3, said.size())) != " packed screen " + size) {
     return std::nullopt;
   }
   return screen;
@@ -184,13 +183,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string program;
   std::string problem;
   if (readFromMemory(bytes, [&program, &problem](std::FILE* input) {
-        return readProgramText(input, &program, &problem);
+        return readProgramText(
+            input, [&program](std::string_view piece) { program += piece; }, &problem);
       })) {
     Screen screen;
     if (readPackedListing(program, kFirstLineNumber, &screen, &problem)) {
       const std::optional<Screen> model = modelScreen(program, kFirstLineNumber);
       require(model && sameScreen(*model, screen), "an accepted listing says what was read");
-      require(isPackedListing(program, kFirstLineNumber), "an accepted listing is detected");
+      require(isPackedRemark(*lineNumbered(program, kFirstLineNumber)),
+              "an accepted listing is detected");
       requirePackedRoundTrip(screen, kFirstLineNumber);
     } else {
       require(problem.rfind("line ", 0) == 0, "a refusal names the line");

@@ -62,14 +62,7 @@ std::string dataLines(const std::map<int, std::string>& given = {},
   return listingLines(k40x25, 30000, given, lineEnd);
 }
 
-// What a program without any attribute remark is told, reading from 30000.
-constexpr const char* kNoAttrRemark =
-    "line 31260: ' attr remark missing: a 40 x 25 listing has it here, 80 x 25 at 32510, "
-    "80 x 43 at 34310, 80 x 50 at 35010";
-
-std::string problemOf(const std::string& text) {
-  return readText(text).problem;
-}
+std::string problemOf(const std::string& text) { return readText(text).problem; }
 
 TEST(ListingReaderTest, ReadsTheBytesIntoTheirCells) {
   const Outcome outcome = readText(dataLines({{30010, " data C9,cd,0,F,10,7f,80,FF"},
@@ -125,6 +118,14 @@ TEST(ListingReaderTest, AcceptsTheFormsAProgramIsSavedIn) {
        dataLines({{30010, line + ":REM x"}, {30020, " data 0,0,0,0,0,0,0,0 : ' y"}})},
       {"an empty statement after a colon", dataLines({{30010, line + ":"}})},
       {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + dataLines({{30010, line}})},
+      // A packed listing's first line is its remark exactly, in its last copy, as BASIC keeps.
+      {"a packed remark given again as a hex one",
+       "30000 REM packed screen 40 x 25\r\n" + dataLines({{30010, line}})},
+      {"a remark that only starts as a packed one",
+       dataLines({{30000, std::string(15, ' ') + "REM packed screen 80 x 50, no more"},
+                  {30010, line}})},
+      {"a remark that speaks of a packed screen",
+       dataLines({{30000, " ' my packed screen"}, {30010, line}})},
   };
   for (const auto& c : cases) {
     const Outcome outcome = readText(c.text);
@@ -138,9 +139,8 @@ TEST(ListingReaderTest, NamesTheLineAndWhatIsWrong) {
     std::string text;
     const char* problem;
   } cases[] = {
-      {"", kNoAttrRemark},
-      {dataLines({{31260, ""}}), kNoAttrRemark},
-      {dataLines({{31260, " DATA 41"}}), kNoAttrRemark},
+      {"", "line 30010: DATA line missing"},
+      {dataLines({{31260, " DATA 41"}}), "line 31260: not a remark"},
       {dataLines({{30020, ""}}), "line 30020: DATA line missing"},
       {dataLines({{32510, ""}, {31270, ""}}), "line 31270: DATA line missing"},
       {dataLines() + "30010 data 00,00,00,00,00,00,00,00\r\n", "line 30010: DATA line given twice"},
@@ -175,8 +175,7 @@ TEST(ListingReaderTest, NamesTheLineAndWhatIsWrong) {
       {dataLines({{30020, " DAT 00"}}), "line 30020: not a DATA statement"},
       {dataLines({{30020, " D A T A 00,00,00,00,00,00,00,00"}}),
        "line 30020: not a DATA statement"},
-      {dataLines({{31270, ""}}) + "031270 data 1,2,3,4,5,6,7",
-       "line 31270: 7 items, expected 8"},
+      {dataLines({{31270, ""}}) + "031270 data 1,2,3,4,5,6,7", "line 31270: 7 items, expected 8"},
       // Ctrl-Z ends the input: what follows it is not read.
       {dataLines({{32510, ""}}) + "\x1a" + "32510 data 00,00,00,00,00,00,00,00\r\n",
        "line 32510: DATA line missing"},
@@ -186,8 +185,15 @@ TEST(ListingReaderTest, NamesTheLineAndWhatIsWrong) {
       {"\xfe\x12\x34",
        "the program is saved protected (SAVE \"NAME\",P), which no tool can read back; use a "
        "copy saved as text (SAVE \"NAME\",A)"},
-      {"\xff\xfe" "3\0" "0\0", "the text is UTF-16; save it as ASCII or UTF-8 text and try again"},
-      {"\xfe\xff" "\0" "3\0" "0", "the text is UTF-16; save it as ASCII or UTF-8 text and try again"},
+      {"\xff\xfe"
+       "3\0"
+       "0\0",
+       "the text is UTF-16; save it as ASCII or UTF-8 text and try again"},
+      {"\xfe\xff"
+       "\0"
+       "3\0"
+       "0",
+       "the text is UTF-16; save it as ASCII or UTF-8 text and try again"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(problemOf(c.text), c.problem);
@@ -205,32 +211,7 @@ TEST(ListingReaderTest, ReadsAListingNumberedFromAnotherLine) {
   EXPECT_EQ(outcome.problem, "");
   EXPECT_EQ(outcome.screen.charPlane[0], 7);
   EXPECT_EQ(outcome.screen.attrPlane[992], 7);
-  EXPECT_EQ(readText(text).problem, kNoAttrRemark);
-}
-
-TEST(ListingReaderTest, ReadsEveryTextScreen) {
-  for (const Layout& layout : {k40x25, k80x25, k80x43, k80x50}) {
-    for (const int first : {30000, 0, 55000}) {
-      const int attrData = first + layout.attrRemark + 10;
-      const int last = first + layout.lastLine;
-      const Outcome outcome = readText(
-          listingLines(layout, first,
-                       {{first + 10, " data C9,00,00,00,00,00,00,00"},
-                        {first + layout.attrRemark - 10, " data 00,00,00,00,00,00,00,BC"},
-                        {attrData, " data 1B,00,00,00,00,00,00,00"},
-                        {last, " data 00,00,00,00,00,00,00,9E"}}),
-          first);
-      const std::string name = std::to_string(layout.size.columns) + " x " +
-                               std::to_string(layout.size.rows) + " from " + std::to_string(first);
-      ASSERT_EQ(outcome.problem, "") << name;
-      EXPECT_EQ(outcome.screen.size, layout.size) << name;
-      const std::size_t lastCell = std::size_t{layout.size.columns} * layout.size.rows - 1;
-      EXPECT_EQ(outcome.screen.charPlane[0], 0xC9) << name;
-      EXPECT_EQ(outcome.screen.charPlane[lastCell], 0xBC) << name;
-      EXPECT_EQ(outcome.screen.attrPlane[0], 0x1B) << name;
-      EXPECT_EQ(outcome.screen.attrPlane[lastCell], 0x9E) << name;
-    }
-  }
+  EXPECT_EQ(readText(text).problem, "line 30010: 1 items, expected 8");
 }
 
 TEST(ListingReaderTest, TheFirstLineToHoldAnAttrRemarkTellsTheSize) {
@@ -311,18 +292,105 @@ TEST(ListingReaderTest, NamesTheFirstLineMissing) {
       {listingLines(k80x25, 30000, {{31260, ""}}), "line 31260: DATA line missing"},
       {listingLines(k80x43, 30000, {{34300, ""}, {38610, ""}}), "line 34300: DATA line missing"},
       {listingLines(k80x50, 30000, {{40010, ""}}), "line 40010: DATA line missing"},
-      // Without its attribute remark no size is known.
-      {listingLines(k80x25, 30000, {{32510, ""}}), kNoAttrRemark},
-      {listingLines(k80x50, 30000, {{35010, " data 0,0,0,0,0,0,0,0"}}), kNoAttrRemark},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(problemOf(c.text), c.problem);
   }
   EXPECT_EQ(readText(listingLines(k80x50, 1000, {{1010, ""}}), 1000).problem,
             "line 1010: DATA line missing");
-  EXPECT_EQ(readText("", 1000).problem,
-            "line 2260: ' attr remark missing: a 40 x 25 listing has it here, 80 x 25 at 3510, "
-            "80 x 43 at 5310, 80 x 50 at 6010");
+  EXPECT_EQ(readText("", 1000).problem, "line 1010: DATA line missing");
+}
+
+TEST(ListingReaderTest, ReadsEveryTextScreenWithOrWithoutItsRemarks) {
+  for (const Layout& layout : {k40x25, k80x25, k80x43, k80x50}) {
+    for (const int first : {30000, 0, 55000}) {
+      const int attrRemark = first + layout.attrRemark;
+      const int last = first + layout.lastLine;
+      const std::map<int, std::string> data = {{first + 10, " data C9,00,00,00,00,00,00,00"},
+                                               {attrRemark - 10, " data 00,00,00,00,00,00,00,BC"},
+                                               {attrRemark + 10, " data 1B,00,00,00,00,00,00,00"},
+                                               {last, " data 00,00,00,00,00,00,00,9E"}};
+      const struct {
+        const char* name;
+        std::map<int, std::string> remarks;
+        std::string after;  // the program's own lines past the listing
+      } shapes[] = {
+          {"its remarks", {}, ""},
+          {"no remarks", {{first, ""}, {attrRemark, ""}}, ""},
+          {"no chars remark", {{first, ""}}, ""},
+          {"no attr remark", {{attrRemark, ""}}, ""},
+          {"no attr remark, REM chars", {{first, " REM"}, {attrRemark, ""}}, ""},
+          {"no remarks, then the program",
+           {{first, ""}, {attrRemark, ""}},
+           std::to_string(last + 10) + " PRINT\r\n" + std::to_string(last + 20) + " DATA 1\r\n"},
+      };
+      for (const auto& shape : shapes) {
+        std::map<int, std::string> given = data;
+        given.insert(shape.remarks.begin(), shape.remarks.end());
+        const Outcome outcome = readText(listingLines(layout, first, given) + shape.after, first);
+        const std::string name = std::to_string(layout.size.columns) + " x " +
+                                 std::to_string(layout.size.rows) + " from " +
+                                 std::to_string(first) + ", " + shape.name;
+        ASSERT_EQ(outcome.problem, "") << name;
+        EXPECT_EQ(outcome.screen.size, layout.size) << name;
+        const std::size_t lastCell = std::size_t{layout.size.columns} * layout.size.rows - 1;
+        EXPECT_EQ(outcome.screen.charPlane[0], 0xC9) << name;
+        EXPECT_EQ(outcome.screen.charPlane[lastCell], 0xBC) << name;
+        EXPECT_EQ(outcome.screen.attrPlane[0], 0x1B) << name;
+        EXPECT_EQ(outcome.screen.attrPlane[lastCell], 0x9E) << name;
+      }
+    }
+  }
+}
+
+TEST(ListingReaderTest, WithoutRemarksNamesWhatIsMissingOrUnclear) {
+  // The listings without their remarks.
+  const auto bare = [](const Layout& layout, std::map<int, std::string> given = {}) {
+    given.emplace(30000, "");
+    given.emplace(30000 + layout.attrRemark, "");
+    return listingLines(layout, 30000, given);
+  };
+  const struct {
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      // A DATA line deleted by hand: every size that could be meant lacks it.
+      {bare(k40x25, {{30500, ""}}), "line 30500: DATA line missing"},
+      {bare(k40x25, {{32000, ""}}) + "32520 PRINT\r\n", "line 32000: DATA line missing"},
+      {bare(k40x25, {{32510, ""}}), "line 32510: DATA line missing"},
+      {bare(k80x25, {{33000, ""}}), "line 33000: DATA line missing"},
+      {bare(k80x25, {{35010, ""}}), "line 35010: DATA line missing"},
+      {bare(k80x50, {{40010, ""}}), "line 40010: DATA line missing"},
+      {bare(k40x25, {{30500, ""}, {32000, ""}}), "line 30500: DATA line missing"},
+      {bare(k40x25) + "30010 data 00,00,00,00,00,00,00,00\r\n",
+       "line 30010: DATA line given twice"},
+      {bare(k80x43, {{30020, " data 1"}}), "line 30020: 1 items, expected 8"},
+      // A statement where the attribute remark would stand is never skipped.
+      {bare(k40x25, {{31260, " DATA 41"}}), "line 31260: not a remark"},
+      {bare(k40x25, {{31260, " PRINT"}}), "line 31260: not a remark"},
+      // The larger listing, damaged, rather than the smaller one followed by lines in its shape.
+      {bare(k80x25, {{31260, ""}}), "line 31260: DATA line missing"},
+      {listingLines(k80x50, 30000, {{35010, " data 0,0,0,0,0,0,0,0"}}), "line 35010: not a remark"},
+      // The 40 x 25 listing without its last DATA line and 125 lines after it, or the 80 x 25
+      // one without its DATA line 31260 and its last 125: as much is amiss either way.
+      {[&bare] {
+         std::map<int, std::string> gone = {{31260, ""}};
+         for (int line = 33770; line <= 35010; line += 10) {
+           gone.emplace(line, "");
+         }
+         return bare(k80x25, gone);
+       }(),
+       "without its ' attr remark the listing's size is unclear: as 40 x 25, line 32510: DATA "
+       "line missing; as 80 x 25, line 31260: DATA line missing"},
+      // A remark, where there is one, tells the size, and the DATA lines must agree with it.
+      {bare(k40x25, {{32510, " ' attr"}}), "line 31260: DATA line missing"},
+      {bare(k80x25, {{34310, " REM"}}), "line 32510: DATA line missing"},
+      {bare(k80x25, {{30000, " ' chars"}, {31260, " ' attr"}, {32510, " data 0,0,0,0,0,0,0"}}),
+       "line 32510: 7 items, expected 8"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(problemOf(c.text), c.problem);
+  }
 }
 
 TEST(ListingReaderTest, RefusesAListingThatWouldPassTheLastLineNumber) {

@@ -77,8 +77,9 @@ TEST(PackedListingTest, RefusesAFirstLinePastBasicsLast) {
   std::string bytes;
   std::string problem;
   EXPECT_FALSE(writePackedListing(Screen::blank({40, 25}), 65529, &bytes, &problem));
-  EXPECT_EQ(problem, "the packed listing of the 40 x 25 screen from line 65529 would end at line "
-                     "65539, past 65529, BASIC's largest line number");
+  EXPECT_EQ(problem,
+            "the packed listing of the 40 x 25 screen from line 65529 would end at line "
+            "65539, past 65529, BASIC's largest line number");
 }
 
 TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
@@ -97,11 +98,30 @@ TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
        "line 120: DATA line missing"},
       {"100 REM packed screen 80 x 25\n110 " + data,
        "line 100: the remark's size is not the one its DATA gives: 40 x 25"},
-      {"100 REM packed screen 40 x 25\n110 DATA K<~20\n", "line 110: not DATA and one quoted string"},
+      {"100 REM packed screen 40 x 25\n110 DATA K<~20\n",
+       "line 110: not DATA and one quoted string"},
       {"100 REM packed screen 40 x 25\n110 DATA \"K<!\"\n",
        "line 110: '!' at 3 is not a symbol of the coding ('#' to '~')"},
+      // BASIC would keep the last copy of a line; which was meant is not guessed.
       {"100 REM packed screen 40 x 25\n110 DATA \"" + half + "\"\n110 DATA \"" + rest + "\"\n",
-       "line 110: given twice"},
+       "line 110: DATA line given twice"},
+      {"100 REM packed screen 40 x 25\n110 " + data + "110 " + data,
+       "line 110: DATA line given twice"},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + half + "\"\n120 DATA \"" + rest +
+           "\"\n110 DATA \"" + half + "\"\n",
+       "line 110: DATA line given twice"},
+      // Past the listing's last line the lines are the program's, given twice or not.
+      {"100 REM packed screen 40 x 25\n110 " + data + "120 PRINT\n120 PRINT\n", ""},
+      // The remark, given twice, is still a remark.
+      {"100 REM packed screen 40 x 25\n110 " + data + "100 REM packed screen 40 x 25\n", ""},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + std::string(250, ' ') +
+           "\"\n",
+       "line 110: more than 255 characters, more than a BASIC line holds"},
+      {"100 REM packed screen 40 x 25\n110 " + data + "105 PRINT\n",
+       "line 105: not part of the packed listing"},
+      {"100 REM packed screen 40 x 25\n110 data \"" + blankSymbols() + "\"  \n", ""},
+      {"100 ' packed screen 40 x 25\n110 " + data, "line 100: not the remark of a packed screen"},
+      {"110 " + data, "line 100: not the remark of a packed screen"},
   };
   for (const auto& test : cases) {
     Screen screen;
@@ -111,19 +131,39 @@ TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
   }
 }
 
-TEST(PackedListingTest, TellsAPackedListingByItsFirstLine) {
+TEST(PackedListingTest, TellsThePackedRemarkExactlyAsItIsWritten) {
   const struct {
-    const char* program;
-    bool packed;
+    const char* text;  // what follows the first line's number
+    ScreenSize size;   // {0, 0}: not the packed remark
   } cases[] = {
-      {"100 REM packed screen 40 x 25\n", true},
-      {"5 PRINT\n 100 ' Packed Screen\n", true},
-      {"100 ' chars\n", false},
-      {"110 REM packed screen 40 x 25\n", false},
-      {"100 PRINT \"packed screen\"\n", false},
+      {" REM packed screen 40 x 25", {40, 25}},
+      {" REM packed screen 80 x 50", {80, 50}},
+      // REM is a keyword, which BASIC takes in any letter case; the blanks before it are the
+      // line's.
+      {" rem packed screen 80 x 25", {80, 25}},
+      {"\tReM packed screen 80 x 43", {80, 43}},
+      {"REM packed screen 40 x 25", {40, 25}},
+      // The remark's text is only the one written.
+      {" REM PACKED SCREEN 40 X 25", {}},
+      {" REM Packed screen 40 x 25", {}},
+      {" ' packed screen 40 x 25", {}},
+      {" ' my packed screen", {}},
+      {" REM my packed screen 40 x 25", {}},
+      {" REM packed screen", {}},
+      {" REM packed screen 40 x 50", {}},
+      {" REM packed screen 40 x 25 ", {}},
+      {" REM packed screen 40 x 25: PRINT", {}},
+      {" REM  packed screen 40 x 25", {}},
+      {" REMpacked screen 40 x 25", {}},
+      {" PRINT \"packed screen 40 x 25\"", {}},
+      {"", {}},
   };
   for (const auto& test : cases) {
-    EXPECT_EQ(isPackedListing(test.program, 100), test.packed) << test.program;
+    ScreenSize size;
+    EXPECT_EQ(isPackedRemark(test.text, &size), test.size.columns != 0) << test.text;
+    if (test.size.columns != 0) {
+      EXPECT_EQ(size, test.size) << test.text;
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "ascii.hpp"
+
 namespace {
 
 struct Entry {
@@ -25,10 +27,7 @@ constexpr std::array<Entry, 8> kFormats{{
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) {
-             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-           };
-           return lower(x) == lower(y);
+           return toLower(x) == toLower(y);
          });
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "ascii.hpp"
 #include "formats/sauce.hpp"
 #include "formats/vga_palette.hpp"
 #include "io/fixed_text.hpp"
@@ -114,7 +115,7 @@ class AnsiParser {
   // Numbers are separated by ';', or by ':' before a sub-parameter (which only SGR tells
   // apart); an empty one is 0.
   void parameter(std::uint8_t byte) {
-    if (byte >= '0' && byte <= '9') {
+    if (isDigit(static_cast<char>(byte))) {
       if (count_ < kMaxParameters) {
         std::uint64_t& value = parameters_[count_];
         value = std::min(value * 10 + (byte - '0'), kParameterLimit);

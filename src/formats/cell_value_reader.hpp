@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "ascii.hpp"
 #include "cell_image.hpp"
 #include "formats/field_converter.hpp"
 #include "io/text_input.hpp"
@@ -59,7 +60,7 @@ ReadResult CellValueReader::readFields(std::FILE* input, Store store) {
         continue;
       }
       field.feed(static_cast<unsigned char>(byte));
-      if (byte >= '0' && byte <= '9') {
+      if (isDigit(byte)) {
         result.lineBreakBetweenDigits = result.lineBreakBetweenDigits || lineBreakAfterDigits;
         digitsSeen = true;
       } else if (byte == '\n') {

@@ -4,14 +4,16 @@
 
 #include <cstdint>
 
+#include "ascii.hpp"
+
 class FieldConverter {
  public:
   // Takes the field's next byte.
   void feed(unsigned char byte) {
-    const bool isDigit = byte >= '0' && byte <= '9';
+    const bool digit = isDigit(static_cast<char>(byte));
     switch (stage_) {
       case Stage::kLeadingSpace:
-        if (isDigit) {
+        if (digit) {
           accumulate(byte);
         } else if (byte == '+' || byte == '-') {
           negative_ = byte == '-';
@@ -22,7 +24,7 @@ class FieldConverter {
         break;
       case Stage::kAfterSign:
       case Stage::kDigits:
-        if (isDigit) {
+        if (digit) {
           accumulate(byte);
         } else {
           stage_ = Stage::kDone;

@@ -9,16 +9,38 @@
 #include "formats/packed_listing.hpp"
 #include "formats/program_text.hpp"
 
+namespace {
+
+// Reads a program's lines as the hex listing and as the packed listing at once, since which of
+// them it holds is known only once its first line has been read, and that may come anywhere.
+struct EitherListing {
+  explicit EitherListing(int firstLineNumber) : hex(firstLineNumber), packed(firstLineNumber) {}
+
+  void startLine(int number, bool twice) {
+    hex.startLine(number, twice);
+    packed.startLine(number, twice);
+  }
+  void lineByte(char byte) {
+    hex.lineByte(byte);
+    packed.lineByte(byte);
+  }
+
+  ListingParser hex;
+  PackedListingParser packed;
+};
+
+}  // namespace
+
 bool readListing(std::FILE* input, int firstLineNumber, Screen* screen, std::string* error) {
-  std::string program;
-  if (!readProgramText(input, &program, error)) {
+  EitherListing listings(firstLineNumber);
+  if (!readNumberedLines(input, firstLineNumber, firstLineNumber + kListingSpan, listings, error)) {
     return false;
   }
-  if (isPackedListing(program, firstLineNumber)) {
-    return readPackedListing(program, firstLineNumber, screen, error);
+  if (listings.hex.packed()) {
+    return listings.packed.finish(screen, error);
   }
   ListedScreen listed;
-  if (!ListingReader::parse(program, firstLineNumber, &listed, error)) {
+  if (!listings.hex.finish(&listed, error)) {
     return false;
   }
   Screen read;
@@ -37,7 +59,8 @@ bool writeListing(const Screen& screen, int firstLineNumber, std::string* bytes,
                   std::string* error) {
   CellPlanes planes;
   if (!textScreenPlanes(screen, "listing", &planes, error) ||
-      !checkLastLineNumber(firstLineNumber, screen.size, error)) {
+      !checkLastLineNumber("listing", screen.size, firstLineNumber,
+                           lastLineNumber(firstLineNumber, planes.cells()), error)) {
     return false;
   }
   std::string text;

@@ -2,15 +2,17 @@
 
 #include "io/fixed_text.hpp"
 
-bool checkLastLineNumber(int firstLineNumber, ScreenSize size, std::string* error) {
-  const int last = lastLineNumber(firstLineNumber, cellsOf(size));
-  if (last <= kLargestLineNumber) {
+bool checkLastLineNumber(std::string_view listing, ScreenSize size, int firstLineNumber,
+                         long lastLine, std::string* error) {
+  if (lastLine <= kLargestLineNumber) {
     return true;
   }
-  FixedText<160> problem;
-  problem.appendf("the listing of the %u x %u screen from line %d would end at line %d, past %d, "
-                  "BASIC's largest line number",
-                  size.columns, size.rows, firstLineNumber, last, kLargestLineNumber);
+  FixedText<200> problem;
+  problem.appendf(
+      "the %.*s of the %u x %u screen from line %d would end at line %ld, past %d, "
+      "BASIC's largest line number",
+      static_cast<int>(listing.size()), listing.data(), size.columns, size.rows, firstLineNumber,
+      lastLine, kLargestLineNumber);
   *error = problem.view();
   return false;
 }

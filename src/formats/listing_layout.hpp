@@ -43,9 +43,16 @@ constexpr int lastLineNumber(int firstLineNumber, std::size_t cells) {
   return firstLineNumber + lastLineOffset(cells);
 }
 
-// True when the listing of a `size` screen from `firstLineNumber` ends by kLargestLineNumber;
-// else false, with `error` naming the screen and both line numbers.
-bool checkLastLineNumber(int firstLineNumber, ScreenSize size, std::string* error);
+// True when `listing` (the hex "listing", the "packed listing") of a `size` screen from
+// `firstLineNumber` to `lastLine` ends by kLargestLineNumber; else false, with `error` naming the
+// listing, the screen and both line numbers.
+bool checkLastLineNumber(std::string_view listing, ScreenSize size, int firstLineNumber,
+                         long lastLine, std::string* error);
+
+// The lines, counted from the first line F, that the listing of any text screen may take, hex or
+// packed: until a reader knows the size, any of them may be the listing's.
+inline constexpr int kMostListingLines = listingLineCount(kLargestTextCells);
+inline constexpr int kListingSpan = lastLineOffset(kLargestTextCells);
 
 // cellpack's 40 x 25 screen.
 inline constexpr int kDataLinesPerPlane = dataLinesPerPlane(kCellCount);

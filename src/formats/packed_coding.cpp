@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ascii.hpp"
 #include "io/fixed_text.hpp"
 
 namespace {
@@ -13,17 +14,6 @@ constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 void appendByte(std::string& out, std::uint8_t byte) {
   out += kHexDigits[byte >> 4];
   out += kHexDigits[byte & 0x0F];
-}
-
-// The value of a hex digit in either letter case, or -1.
-int hexValue(char digit) {
-  if (digit >= '0' && digit <= '9') {
-    return digit - '0';
-  }
-  if (digit >= 'A' && digit <= 'F') {
-    return digit - 'A' + 10;
-  }
-  return digit >= 'a' && digit <= 'f' ? digit - 'a' + 10 : -1;
 }
 
 // How many cells from `at` repeat its byte, up to a run token's most.

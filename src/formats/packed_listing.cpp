@@ -1,18 +1,30 @@
 #include "formats/packed_listing.hpp"
 
-#include <map>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
+#include "ascii.hpp"
 #include "formats/cell_planes.hpp"
 #include "formats/listing_layout.hpp"
 #include "formats/packed_coding.hpp"
+#include "formats/program_text.hpp"
 #include "io/fixed_text.hpp"
 
 namespace {
 
-bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
-bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
+// The most of a line's text that is kept: a BASIC line holds at most 255 characters.
+constexpr std::size_t kMostLineText = 255;
+
+using RemarkText = FixedText<40>;
+
+// What the first line says after REM.
+RemarkText remarkText(ScreenSize size) {
+  RemarkText text;
+  text.appendf(" packed screen %u x %u", size.columns, size.rows);
+  return text;
+}
 
 std::string_view skipBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) {
@@ -21,70 +33,21 @@ std::string_view skipBlanks(std::string_view text) {
   return text;
 }
 
-// Whether `text` starts with `word` in any letter case; if so, drops it.
-bool takeWord(std::string_view& text, std::string_view word) {
-  if (text.size() < word.size()) {
-    return false;
-  }
-  for (std::size_t at = 0; at < word.size(); ++at) {
-    const char c = text[at];
-    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    const char wanted = word[at] >= 'a' && word[at] <= 'z'
-                            ? static_cast<char>(word[at] - 'a' + 'A')
-                            : word[at];
-    if (upper != wanted) {
-      return false;
-    }
-  }
-  text.remove_prefix(word.size());
-  return true;
-}
-
-// The numbered lines of a program from `first` on, by number, each the text after its number;
-// a number given twice is kept at its first line and named in `twice`.
-std::map<long, std::string_view> numberedLines(std::string_view program, int first, long* twice) {
-  std::map<long, std::string_view> lines;
-  *twice = -1;
-  while (!program.empty()) {
-    const std::size_t end = program.find('\n');
-    std::string_view line = skipBlanks(program.substr(0, end));
-    program.remove_prefix(end == std::string_view::npos ? program.size() : end + 1);
-    long number = 0;
-    std::size_t digits = 0;
-    while (digits < line.size() && isDigit(line[digits])) {
-      number = number < 1000000 ? number * 10 + (line[digits] - '0') : number;
-      ++digits;
-    }
-    if (digits == 0 || number < first) {
-      continue;
-    }
-    if (!lines.emplace(number, line.substr(digits)).second && *twice < 0) {
-      *twice = number;
-    }
-  }
-  return lines;
-}
-
-// The remark's text after REM or ', if the line is a remark.
-bool remarkText(std::string_view line, std::string_view* text) {
-  line = skipBlanks(line);
-  if (!takeWord(line, "'") && !takeWord(line, "REM")) {
-    return false;
-  }
-  *text = skipBlanks(line);
-  return true;
-}
-
-// The quoted string of a DATA line: DATA, blanks, the string, blanks.
+// The quoted string of a DATA line: DATA in any letter case, blanks, the string, blanks.
 bool dataString(std::string_view line, std::string_view* symbols) {
   line = skipBlanks(line);
-  if (!takeWord(line, "DATA")) {
-    return false;
+  constexpr std::string_view kData = "DATA";
+  for (const char letter : kData) {
+    if (line.empty() || toUpper(line.front()) != letter) {
+      return false;
+    }
+    line.remove_prefix(1);
   }
   line = skipBlanks(line);
-  if (!takeWord(line, "\"")) {
+  if (line.empty() || line.front() != '"') {
     return false;
   }
+  line.remove_prefix(1);
   const std::size_t close = line.find('"');
   if (close == std::string_view::npos || !skipBlanks(line.substr(close + 1)).empty()) {
     return false;
@@ -93,9 +56,9 @@ bool dataString(std::string_view line, std::string_view* symbols) {
   return true;
 }
 
-bool lineProblem(long number, const char* what, const std::string& detail, std::string* error) {
+bool lineProblem(long number, const char* what, std::string_view detail, std::string* error) {
   FixedText<240> problem;
-  problem.appendf("line %ld: %s%s", number, what, detail.c_str());
+  problem.appendf("line %ld: %s%.*s", number, what, static_cast<int>(detail.size()), detail.data());
   *error = problem.view();
   return false;
 }
@@ -110,20 +73,11 @@ bool writePackedListing(const Screen& screen, int firstLineNumber, std::string* 
   }
   const std::vector<std::string> strings = encodePacked(planes);
   const long last = firstLineNumber + static_cast<long>(strings.size()) * kLineStep;
-  if (last > kLargestLineNumber) {
-    FixedText<200> problem;
-    problem.appendf("the packed listing of the %u x %u screen from line %d would end at line %ld, "
-                    "past %d, BASIC's largest line number",
-                    screen.size.columns, screen.size.rows, firstLineNumber, last,
-                    kLargestLineNumber);
-    *error = problem.view();
+  if (!checkLastLineNumber("packed listing", screen.size, firstLineNumber, last, error)) {
     return false;
   }
-  FixedText<80> remark;
-  remark.appendf("%d REM %.*s %u x %u\r\n", firstLineNumber,
-                 static_cast<int>(kPackedRemark.size()), kPackedRemark.data(),
-                 screen.size.columns, screen.size.rows);
-  std::string text(remark.view());
+  const RemarkText remark = remarkText(screen.size);
+  std::string text = std::to_string(firstLineNumber) + " REM" + std::string(remark.view()) + "\r\n";
   int number = firstLineNumber;
   for (const std::string& symbols : strings) {
     number += kLineStep;
@@ -133,38 +87,67 @@ bool writePackedListing(const Screen& screen, int firstLineNumber, std::string* 
   return true;
 }
 
-bool isPackedListing(std::string_view program, int firstLineNumber) {
-  long twice = 0;
-  const auto lines = numberedLines(program, firstLineNumber, &twice);
-  const auto first = lines.find(firstLineNumber);
-  std::string_view text;
-  return first != lines.end() && remarkText(first->second, &text) &&
-         takeWord(text, kPackedRemark);
+bool isPackedRemark(std::string_view text, ScreenSize* size) {
+  text = skipBlanks(text);
+  if (text.size() < 3 || toUpper(text[0]) != 'R' || toUpper(text[1]) != 'E' ||
+      toUpper(text[2]) != 'M') {
+    return false;
+  }
+  text.remove_prefix(3);
+  const auto* const screen =
+      std::find_if(kTextScreens.begin(), kTextScreens.end(),
+                   [text](ScreenSize candidate) { return text == remarkText(candidate).view(); });
+  if (screen == kTextScreens.end()) {
+    return false;
+  }
+  if (size != nullptr) {
+    *size = *screen;
+  }
+  return true;
 }
 
-bool readPackedListing(std::string_view program, int firstLineNumber, Screen* screen,
-                       std::string* error) {
-  long twice = 0;
-  const auto lines = numberedLines(program, firstLineNumber, &twice);
-  std::string_view remark;
-  if (lines.empty() || lines.begin()->first != firstLineNumber ||
-      !remarkText(lines.begin()->second, &remark) || !takeWord(remark, kPackedRemark)) {
-    return lineProblem(firstLineNumber, "not the remark of a packed screen", "", error);
+void PackedListingParser::startLine(int number, bool twice) {
+  // BASIC keeps the last copy of a line; a DATA line given twice is refused when it is read.
+  current_ = &lines_[number];
+  current_->text.clear();
+  current_->tooLong = false;
+  current_->twice = twice;
+}
+
+void PackedListingParser::lineByte(char byte) {
+  if (byte == '\n') {
+    current_ = nullptr;
+  } else if (current_->text.size() < kMostLineText) {
+    current_->text += byte;
+  } else {
+    current_->tooLong = true;
+  }
+}
+
+bool PackedListingParser::finish(Screen* screen, std::string* error) const {
+  ScreenSize remarked;
+  if (lines_.empty() || lines_.begin()->first != firstLineNumber_ ||
+      lines_.begin()->second.tooLong || !isPackedRemark(lines_.begin()->second.text, &remarked)) {
+    return lineProblem(firstLineNumber_, "not the remark of a packed screen", "", error);
   }
   PackedDecoder decoder;
-  long expected = firstLineNumber;
-  for (auto line = std::next(lines.begin()); !decoder.whole(); ++line) {
+  long expected = firstLineNumber_;
+  for (auto line = std::next(lines_.begin()); !decoder.whole(); ++line) {
     expected += kLineStep;
-    if (line == lines.end() || line->first != expected) {
-      const bool stray = line != lines.end() && line->first < expected;
+    if (line == lines_.end() || line->first != expected) {
+      const bool stray = line != lines_.end() && line->first < expected;
       return lineProblem(stray ? line->first : expected,
                          stray ? "not part of the packed listing" : "DATA line missing", "", error);
     }
-    if (line->first == twice) {
-      return lineProblem(twice, "given twice", "", error);
+    if (line->second.twice) {
+      return lineProblem(line->first, "DATA line given twice", "", error);
+    }
+    if (line->second.tooLong) {
+      return lineProblem(line->first, "more than 255 characters, more than a BASIC line holds", "",
+                         error);
     }
     std::string_view symbols;
-    if (!dataString(line->second, &symbols)) {
+    if (!dataString(line->second.text, &symbols)) {
       return lineProblem(line->first, "not DATA and one quoted string", "", error);
     }
     if (std::string problem; !decoder.take(symbols, &problem)) {
@@ -173,12 +156,21 @@ bool readPackedListing(std::string_view program, int firstLineNumber, Screen* sc
   }
   // The remark's size must be the one the coding gives.
   const Screen& decoded = decoder.screen();
-  FixedText<24> size;
-  size.appendf("%u x %u", decoded.size.columns, decoded.size.rows);
-  if (skipBlanks(remark) != size.view()) {
-    return lineProblem(firstLineNumber, "the remark's size is not the one its DATA gives: ",
-                       std::string(size.view()), error);
+  if (decoded.size != remarked) {
+    FixedText<24> size;
+    size.appendf("%u x %u", decoded.size.columns, decoded.size.rows);
+    return lineProblem(firstLineNumber_,
+                       "the remark's size is not the one its DATA gives: ", size.view(), error);
   }
   *screen = decoded;
   return true;
+}
+
+bool readPackedListing(std::string_view program, int firstLineNumber, Screen* screen,
+                       std::string* error) {
+  PackedListingParser parser(firstLineNumber);
+  NumberedLines<PackedListingParser> lines(firstLineNumber, firstLineNumber + kListingSpan);
+  lines.feed(program, parser);
+  lines.finish(parser);
+  return parser.finish(screen, error);
 }

@@ -24,19 +24,16 @@ bool savedAsText(std::string_view start, std::string* error) {
   return false;
 }
 
-bool readProgramText(std::FILE* input, std::string* text, std::string* error) {
+bool readProgramText(std::FILE* input, const std::function<void(std::string_view)>& take,
+                     std::string* error) {
   TextInput stream(input);
-  std::string read;
+  bool first = true;
   for (std::string_view piece = stream.next(); !piece.empty(); piece = stream.next()) {
-    if (read.empty() && !savedAsText(piece, error)) {
+    if (first && !savedAsText(piece, error)) {
       return false;
     }
-    if (read.size() + piece.size() > kMostProgramText) {
-      *error = "more than " + std::to_string(kMostProgramText >> 20) +
-               " MiB of text, more than any BASIC program";
-      return false;
-    }
-    read += piece;
+    first = false;
+    take(piece);
   }
   if (stream.isUtf16()) {
     *error = kUtf16Message;
@@ -46,6 +43,5 @@ bool readProgramText(std::FILE* input, std::string* text, std::string* error) {
     *error = readErrorText(stream.error());
     return false;
   }
-  *text = std::move(read);
   return true;
 }

@@ -1,19 +1,126 @@
-// A BASIC program saved as text, read whole: what cellconv reads a listing from when it must
-// look at the program before knowing which listing it holds.
+// A BASIC program saved as text, read straight through in fixed memory whatever its size, and
+// split into its numbered lines for the readers of the listings it may hold.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The most of a program read whole: far beyond what BASIC's 64 KiB can hold as text.
-inline constexpr std::size_t kMostProgramText = std::size_t{16} << 20;
+#include "ascii.hpp"
 
 // True when `start`, the first bytes of a program, are those of one saved as text; else false,
 // with `error` saying how it was saved (tokenized, protected) and what to do.
 bool savedAsText(std::string_view start, std::string* error);
 
-// Reads `input` to its end (or its first Ctrl-Z byte, carriage returns dropped) into `text`.
-// Returns true, or false with `error` saying why: a read error, UTF-16 text, a program not
-// saved as text, or more than kMostProgramText bytes.
-bool readProgramText(std::FILE* input, std::string* text, std::string* error);
+// Reads `input` to its end (or its first Ctrl-Z byte, carriage returns dropped), handing each
+// piece of its text to `take` as it comes. Returns true, or false with `error` saying why: a
+// read error, UTF-16 text, or a program not saved as text.
+bool readProgramText(std::FILE* input, const std::function<void(std::string_view)>& take,
+                     std::string* error);
+
+// Splits a program's text, as it streams past, into its numbered lines: those that start, after
+// blanks, with decimal digits. Of the lines numbered from `first` to `last`, it hands `handler`
+// the number and whether a line of that number came before (BASIC would keep only the last
+// copy), as handler.startLine(number, twice), and then every byte after the digits up to the
+// line feed that ends the line, that line feed included, as handler.lineByte(byte); a last line
+// without one gets one at finish(). Other lines are skipped.
+template <typename Handler>
+class NumberedLines {
+ public:
+  NumberedLines(int first, int last)
+      : first_(first), seen_(static_cast<std::size_t>(last - first + 1)) {}
+
+  void feed(char byte, Handler& handler) {
+    switch (state_) {
+      case State::kLineStart:
+        if (isDigit(byte)) {
+          number_ = byte - '0';
+          state_ = State::kNumber;
+        } else if (!isBlank(byte) && byte != '\n') {
+          state_ = State::kSkipped;
+        }
+        return;
+      case State::kNumber:
+        if (isDigit(byte)) {
+          number_ = number_ < kNumberCap ? number_ * 10 + (byte - '0') : kNumberCap;
+          return;
+        }
+        startLine(handler);
+        feed(byte, handler);
+        return;
+      case State::kSkipped:
+        if (byte == '\n') {
+          state_ = State::kLineStart;
+        }
+        return;
+      case State::kHanded:
+        handler.lineByte(byte);
+        if (byte == '\n') {
+          state_ = State::kLineStart;
+        }
+        return;
+    }
+  }
+
+  void feed(std::string_view piece, Handler& handler) {
+    // The splitter changes with every byte, so this is a loop, not an algorithm.
+    for (const char byte : piece) {
+      // cppcheck-suppress useStlAlgorithm
+      feed(byte, handler);
+    }
+  }
+
+  // The text has ended: ends its last line.
+  void finish(Handler& handler) {
+    if (state_ != State::kLineStart) {
+      feed('\n', handler);
+    }
+  }
+
+  // Whether a line of this number, from `first` to `last`, has been seen.
+  [[nodiscard]] bool seen(int number) const {
+    return seen_[static_cast<std::size_t>(number - first_)];
+  }
+
+ private:
+  enum class State : std::uint8_t {
+    kLineStart,  // blanks before a line number
+    kNumber,
+    kSkipped,  // a line without a number, or outside the range, skipped to its end
+    kHanded,   // a line in the range, after its number
+  };
+  // Larger than any line number; digits beyond it no longer change which line it is.
+  static constexpr int kNumberCap = 1000000;
+
+  void startLine(Handler& handler) {
+    const int offset = number_ - first_;
+    if (offset < 0 || static_cast<std::size_t>(offset) >= seen_.size()) {
+      state_ = State::kSkipped;
+      return;
+    }
+    const bool twice = seen_[static_cast<std::size_t>(offset)];
+    seen_[static_cast<std::size_t>(offset)] = true;
+    state_ = State::kHanded;
+    handler.startLine(number_, twice);
+  }
+
+  int first_;
+  std::vector<bool> seen_;
+  State state_ = State::kLineStart;
+  int number_ = 0;
+};
+
+// Reads the lines of `input` numbered from `first` to `last` into `handler`, as NumberedLines
+// splits them, and ends them. Returns true, or false with `error` set as readProgramText sets it.
+template <typename Handler>
+bool readNumberedLines(std::FILE* input, int first, int last, Handler& handler,
+                       std::string* error) {
+  NumberedLines<Handler> lines(first, last);
+  const bool read = readProgramText(
+      input, [&lines, &handler](std::string_view piece) { lines.feed(piece, handler); }, error);
+  lines.finish(handler);
+  return read;
+}

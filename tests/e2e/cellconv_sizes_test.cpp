@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_program.hpp"
@@ -77,6 +79,54 @@ TEST_F(CellconvSizesTest, RoundTripsEveryTextScreenThroughEveryFormat) {
       EXPECT_EQ(back.err, "") << where;
       EXPECT_TRUE(contentOf(path("back.xb")) == picture) << where;
     }
+  }
+}
+
+TEST_F(CellconvSizesTest, ReadsAListingOfEveryTextScreenWithoutItsRemarks) {
+  for (const auto& [columns, rows] : {std::pair{40U, 25U}, {80U, 25U}, {80U, 43U}, {80U, 50U}}) {
+    const std::string picture = xbin(columns, rows, 0, cellBytes(columns, rows));
+    write(path("start.xb"), picture);
+    ASSERT_EQ(runCellconv("", {.args = {path("start.xb"), path("screen.bas")}}).exitStatus, 0);
+    // Crunched: the lines of its two remarks deleted, its DATA lines keeping their numbers.
+    std::istringstream listing(contentOf(path("screen.bas")));
+    std::string crunched;
+    for (std::string line; std::getline(listing, line);) {
+      if (line.find(" ' ") == std::string::npos) {
+        crunched += line + "\n";
+      }
+    }
+    write(path("crunched.bas"), crunched);
+    const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+    const RunResult back = runCellconv("", {.args = {path("crunched.bas"), path("back.xb")}});
+    EXPECT_EQ(back.err, "") << size;
+    EXPECT_EQ(back.exitStatus, 0) << size;
+    EXPECT_TRUE(contentOf(path("back.xb")) == picture) << size;
+  }
+}
+
+TEST_F(CellconvSizesTest, WritesTheListingPackedAndReadsItBack) {
+  for (const auto& [columns, rows] : {std::pair{40U, 25U}, {80U, 25U}, {80U, 43U}, {80U, 50U}}) {
+    const std::string picture = xbin(columns, rows, 0, cellBytes(columns, rows));
+    write(path("start.xb"), picture);
+    const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+    const RunResult there =
+        runCellconv("", {.args = {"--packed", path("start.xb"), path("screen.bas")}});
+    EXPECT_EQ(there.err, "") << size;
+    // The packed form: its remark, then DATA lines of one quoted string each, never hex bytes.
+    const std::string listing = contentOf(path("screen.bas"));
+    EXPECT_EQ(listing.substr(0, listing.find("\r\n") + 2),
+              "30000 REM packed screen " + size + "\r\n");
+    std::istringstream lines(listing.substr(listing.find("\r\n") + 2));
+    int number = 30010;
+    for (std::string line; std::getline(lines, line); number += 10) {
+      const std::string head = std::to_string(number) + " DATA \"";
+      EXPECT_EQ(line.substr(0, head.size()), head) << size;
+      EXPECT_EQ(line.substr(line.size() - 2), "\"\r") << size;
+    }
+    EXPECT_GT(number, 30010) << size;
+    const RunResult back = runCellconv("", {.args = {path("screen.bas"), path("back.xb")}});
+    EXPECT_EQ(back.err, "") << size;
+    EXPECT_TRUE(contentOf(path("back.xb")) == picture) << size;
   }
 }
 

@@ -181,6 +181,33 @@ TEST_F(CellconvTest, RefusesMoreThan64MiBOnStandardInputAndWritesNothing) {
   EXPECT_EQ(entries(), 0) << "nothing was written";
 }
 
+TEST_F(CellconvTest, ReadsAListingInAProgramOfAnySize) {
+  const std::string values = everyCellValues();
+  write(path("start.csv"), values);
+  // More than 16 MiB of the program's own lines around the listing, before and after it.
+  const auto filler = [](const std::string& number) {
+    std::string lines;
+    for (int line = 0; lines.size() < (std::size_t{9} << 20); ++line) {
+      lines += number + " REM " + std::string(100, static_cast<char>('a' + line % 26)) + "\r\n";
+    }
+    return lines;
+  };
+  const std::string before = filler("10");
+  const std::string after = filler("50000");
+  for (const bool packed : {false, true}) {
+    std::vector<std::string> args = {path("start.csv"), path("screen.bas")};
+    if (packed) {
+      args.insert(args.begin(), "--packed");
+    }
+    ASSERT_EQ(runCellconv("", {.args = args}).exitStatus, 0);
+    write(path("program.bas"), before + contentOf(path("screen.bas")) + after);
+    const RunResult back = runCellconv("", {.args = {path("program.bas"), path("back.csv")}});
+    EXPECT_EQ(back.err, "") << packed;
+    EXPECT_EQ(back.exitStatus, 0) << packed;
+    EXPECT_TRUE(contentOf(path("back.csv")) == values + "\r\n") << packed;
+  }
+}
+
 TEST_F(CellconvTest, ShowsTheScreenInTheTerminalWithoutAnOutput) {
   write(path("a.csv"), commaSeparated({{0, "65"}, {1000, "1"}, {2000, "14"}}));
   const RunResult run = runCellconv("", {.args = {path("a.csv")}});
@@ -199,8 +226,7 @@ TEST_F(CellconvTest, NumbersTheListingFromTheLineGiven) {
   EXPECT_EQ(runCellconv("", {.args = {"--line=1000", path("a.bas"), path("b.csv")}}).exitStatus, 0);
   EXPECT_EQ(runCellconv("", {.args = {path("a.bas"), path("c.csv")}}).err,
             "cellconv: " + path("a.bas") +
-                ": line 31260: ' attr remark missing: a 40 x 25 listing has it here, 80 x 25 at "
-                "32510, 80 x 43 at 34310, 80 x 50 at 35010\r\n");
+                ": line 30010: DATA line missing\r\n");
 }
 
 TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {

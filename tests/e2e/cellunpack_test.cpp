@@ -11,10 +11,8 @@
 
 namespace {
 
-// What a program without the listing's attribute remark is told.
-constexpr const char* kNoAttrRemark =
-    "line 31260: ' attr remark missing: a 40 x 25 listing has it here, 80 x 25 at 32510, "
-    "80 x 43 at 34310, 80 x 50 at 35010";
+// What a program without any line of the listing is told.
+constexpr const char* kNoListing = "line 30010: DATA line missing";
 
 std::string zeroValues() {
   std::string line;
@@ -85,7 +83,7 @@ TEST(CellunpackTest, RejectsAFaultyListingAndWritesNothing) {
     std::string input;
     std::string message;
   } cases[] = {
-      {"empty", "", std::string(kNoAttrRemark) + "\r\n"},
+      {"empty", "", std::string(kNoListing) + "\r\n"},
       {"a line left out", packed.out.substr(0, packed.out.size() - 36),
        "line 32510: DATA line missing\r\n"},
       {"tokenized", "\xff\x01\x02",
@@ -94,7 +92,10 @@ TEST(CellunpackTest, RejectsAFaultyListingAndWritesNothing) {
       {"protected", "\xfe\x01\x02",
        "the program is saved protected (SAVE \"NAME\",P), which no tool can read back; use a "
        "copy saved as text (SAVE \"NAME\",A)\r\n"},
-      {"UTF-16", "\xff\xfe" + std::string("3\0" "0\0", 4),
+      {"UTF-16",
+       "\xff\xfe" + std::string("3\0"
+                                "0\0",
+                                4),
        "the text is UTF-16; save it as ASCII or UTF-8 text and try again\r\n"},
       // BASIC would READ this line too, and every later cell would shift by one.
       {"a DATA line merged into the listing", "30005 DATA 41\r\n" + packed.out,
@@ -108,39 +109,75 @@ TEST(CellunpackTest, RejectsAFaultyListingAndWritesNothing) {
   }
 }
 
+TEST(CellunpackTest, ReadsAListingWithoutItsRemarks) {
+  const RunResult packed = runCellpack(commaSeparated({{0, "65"}, {1999, "7"}, {2999, "12"}}));
+  ASSERT_EQ(packed.exitStatus, 0);
+  const RunResult whole = runCellunpack(packed.out);
+  ASSERT_EQ(whole.exitStatus, 0);
+  const std::string chars = "30000 ' chars\r\n";
+  const std::string attr = "31260 ' attr\r\n";
+  const auto without = [&packed](const std::string& remark, std::string listing) {
+    return listing.erase(listing.find(remark), remark.size());
+  };
+  for (const std::string& crunched :
+       {without(chars, packed.out), without(attr, packed.out),
+        without(attr, without(chars, packed.out)) + "32520 END\r\n"}) {
+    const RunResult run = runCellunpack(crunched);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, whole.out);
+  }
+}
+
 TEST(CellunpackTest, RefusesTheListingOfALargerScreen) {
   // The listings of 80-column screens: a remark and a DATA line for every 8 cells of each
-  // plane, the attribute remark after the character plane's 250, 430 or 500 DATA lines.
+  // plane, the attribute remark after the character plane's 250, 430 or 500 DATA lines; with
+  // their remarks, and without them.
   for (const int dataLines : {250, 430, 500}) {
-    std::string listing = "10 PRINT\r\n";
-    for (int line = 0; line < 2 * (dataLines + 1); ++line) {
-      listing += std::to_string(30000 + 10 * line) +
-                 (line == 0            ? " ' chars"
-                  : line == dataLines + 1 ? " ' attr"
-                                          : " data 00,00,00,00,00,00,00,00") +
-                 "\r\n";
+    for (const bool remarks : {true, false}) {
+      std::string listing = "10 PRINT\r\n";
+      for (int line = 0; line < 2 * (dataLines + 1); ++line) {
+        const bool remark = line == 0 || line == dataLines + 1;
+        if (remark && !remarks) {
+          continue;
+        }
+        listing += std::to_string(30000 + 10 * line) +
+                   (line == 0               ? " ' chars"
+                    : line == dataLines + 1 ? " ' attr"
+                                            : " data 00,00,00,00,00,00,00,00") +
+                   "\r\n";
+      }
+      const RunResult run = runCellunpack(listing);
+      EXPECT_EQ(run.err, "the listing holds an 80 x " + std::to_string(dataLines * 8 / 80) +
+                             " screen; cellunpack takes 40 x 25 screens only: cellconv GAME.BAS "
+                             "screen.csv reads any size\r\n");
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(run.out, "");
     }
-    const RunResult run = runCellunpack(listing);
-    EXPECT_EQ(run.err, "the listing holds an 80 x " + std::to_string(dataLines * 8 / 80) +
-                           " screen; cellunpack takes 40 x 25 screens only: cellconv GAME.BAS "
-                           "screen.csv reads any size\r\n");
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.out, "");
   }
 }
 
 TEST(CellunpackTest, SendsAPackedListingToCellconv) {
   // A packed listing begins with a remark that says so; its DATA are strings, not hex bytes.
-  for (const char* first : {"30000 REM packed screen 40 x 25", "30000 ' packed screen 80 x 25"}) {
-    const RunResult run = runCellunpack(std::string("10 PRINT\r\n") + first +
-                                        "\r\n30010 DATA \"K<#C9\"\r\n");
-    EXPECT_EQ(run.err, "the listing is a packed screen, written by cellconv --packed, which only "
-                       "cellconv reads: cellconv GAME.BAS screen.csv\r\n")
+  for (const char* first : {"30000 REM packed screen 40 x 25", "30000 rem packed screen 80 x 25"}) {
+    const RunResult run =
+        runCellunpack(std::string("10 PRINT\r\n") + first + "\r\n30010 DATA \"K<#C9\"\r\n");
+    EXPECT_EQ(run.err,
+              "the listing is a packed screen, written by cellconv --packed, which only "
+              "cellconv reads: cellconv GAME.BAS screen.csv\r\n")
         << first;
     EXPECT_EQ(run.exitStatus, 1) << first;
     EXPECT_EQ(run.out, "") << first;
   }
-  // Another remark in that place is a hex listing's, whatever follows it.
+  // Another remark in that place is a hex listing's, whatever it says.
+  EXPECT_EQ(runCellunpack("30000 ' packed screen 80 x 25\r\n30010 DATA \"K<#C9\"\r\n").err,
+            "line 30010: item 1 is not one or two hex digits\r\n");
+  const RunResult hex = runCellpack(commaSeparated({}));
+  const RunResult mine =
+      runCellunpack("30000 ' my packed screen" + hex.out.substr(hex.out.find("\r\n")));
+  EXPECT_EQ(mine.err, "");
+  EXPECT_EQ(mine.exitStatus, 0);
+  EXPECT_EQ(mine.out, zeroValues());
   EXPECT_EQ(runCellunpack("30000 ' chars\r\n31260 REM packed screen\r\n").err,
             "line 30010: DATA line missing\r\n");
   EXPECT_EQ(runCellunpack("30000 PRINT \"packed screen\"\r\n31260 ' attr\r\n").err,
@@ -220,7 +257,7 @@ TEST(CellunpackTest, SaysWhatItWaitsForOnATerminal) {
   EXPECT_EQ(run.err,
             "reading a BASIC program saved as text from the terminal; end with Ctrl-D "
             "(usually: cellunpack < GAME.BAS > screen.csv)\r\n" +
-                std::string(kNoAttrRemark) + "\r\n");
+                std::string(kNoListing) + "\r\n");
   EXPECT_EQ(run.exitStatus, 1);
 }
 

@@ -291,6 +291,19 @@ def check_40_columns(cellpack, cellunpack, cellconv, examples, workdir):
             if error is None and loaded != expected:
                 error = "examples/bload.bas finds other cells on the screen after BLOAD"
         results.append((name, error))
+    # Crunched: the remark lines deleted to save memory, the DATA lines keeping their numbers.
+    data = inputs["examples/screen.csv"]
+    listing, error = pack(cellpack, data)
+    if error is None:
+        crunched = b"".join(line for line in listing.splitlines(keepends=True) if b" ' " not in line)
+        got, program, error = run_through_basic(crunched, os.path.join(examples, "loader.bas"), workdir)
+    if error is None and got != expected_cells(data):
+        error = first_difference(got, expected_cells(data))
+    if error is None:
+        again, error = repack(cellpack, cellunpack, program)
+        if error is None and again != listing:
+            error = "the saved program without remarks, unpacked and packed again, gives another listing"
+    results.append(("examples/screen.csv without its remarks", error))
     return results
 
 
