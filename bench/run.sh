@@ -8,9 +8,9 @@
 # most 15x wc -l's; peak memory on 64 MiB at most 1 MiB above the peak on the sample; cellconv's
 # values to BIN on the sample at most 5x cat's instructions; its import of a 64 MiB ANSI
 # picture with --at at most 15x the cpu time of wc -l, and its peak memory there at most 1 MiB
-# above the sample's; its conversion of a whole 80 x 20,000 picture (ANSI, BIN or XBin) to BIN or
-# XBin at most 4 bytes a cell of peak memory above the sample's (its time is shown beside wc -l's,
-# with no budget); the peak memory of the other whole-picture paths is shown.
+# above the sample's; its conversion of a whole 80 x 20,000 picture (ANSI, BIN or XBin) to BIN,
+# XBin, ANSI or the terminal at most 4 bytes a cell of peak memory above the sample's (its time
+# is shown beside wc -l's, with no budget); the peak memory of the text screens' paths is shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -131,8 +131,8 @@ print(f"80 x 20000 ANSI ({int(sys.argv[2]) / 2**20:.1f} MiB) whole to XBin: wc -
 PY
 # Peak memory on every whole-picture path: the tall picture as ANSI, BIN and XBin into BIN, XBin,
 # ANSI and the terminal, beside the same path on the sample (budget 4 bytes a cell; ANSI's and
-# the terminal's text, held whole before it is written, takes more than that a cell of a
-# colourful picture); then the text screens' formats, an 80 x 50 screen beside the sample.
+# the terminal's text goes out as it is made); then the text screens' formats, an 80 x 50 screen
+# beside the sample.
 "$cellconv" "$tall" "$work/tall.bin"
 "$cellconv" "$sample" "$work/sample.bin"
 "$cellconv" "$sample" "$work/sample.xb"
@@ -142,7 +142,7 @@ for from in ans bin xb; do
     tall_whole=$(peak_kib /dev/null "$cellconv" "$work/tall.$from" --to "$to" /dev/null)
     awk -v f="$from" -v o="$to" -v s="$small_whole" -v t="$tall_whole" -v c="$tall_cells" 'BEGIN {
       printf "peak memory, %s to %s: sample %d KiB  80 x 20000 %d KiB  %.2f bytes a cell beyond the sample%s\n",
-        f, o, s, t, (t - s) * 1024 / c, o == "bin" || o == "xbin" ? " (budget 4)" : "" }'
+        f, o, s, t, (t - s) * 1024 / c, " (budget 4)" }'
   done
 done
 "$cellconv" --size 80x50 "$work/tall.xb" "$work/screen50.bsv"

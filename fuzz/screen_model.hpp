@@ -119,11 +119,12 @@ inline bool sameScreen(const Screen& a, const Screen& b) {
 
 // What is accepted is written in the same format and read back as the same screen.
 inline void requireRoundTrip(Format format, const Screen& screen) {
-  std::string written;
+  OutputText out;
   std::string problem;
-  if (!writeScreen(format, screen, ConversionOptions{}, &written, &problem)) {
+  if (!writeScreen(format, screen, ConversionOptions{}, &out, &problem)) {
     return;  // a format may not hold every screen (ANSI's controls, BIN's odd widths)
   }
+  const std::string& written = out.text();
   const auto [again, back] = readThroughCellconv(format, written, ConversionOptions{});
   require(again.empty(), "what cellconv writes, it reads");
   // BSAVE holds only the cells; the other formats record iCE colours too.

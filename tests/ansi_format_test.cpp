@@ -352,9 +352,10 @@ TEST(AnsiFormatTest, WritesWhatReadsBackAsTheSameScreen) {
 
 TEST(AnsiFormatTest, RefusesAScreenWithAControlCharacter) {
   Screen screen = everyCharacterAndAttribute();  // cell 9 holds a TAB
-  std::string bytes;
+  OutputText out;
   std::string problem;
-  EXPECT_FALSE(writeAnsi(screen, &bytes, &problem));
+  EXPECT_FALSE(writeAnsi(screen, &out, &problem));
+  EXPECT_EQ(out.size(), 0U);
   EXPECT_EQ(problem,
             "cell 9 (column 9, row 0) holds character 9, which an ANSI reader takes as a "
             "control; write .bin or .xb instead");

@@ -48,6 +48,30 @@ TEST_F(OutputFileTest, WritesANewFileOrReplacesAnOldOneWhole) {
   EXPECT_EQ(entries(), 1);
 }
 
+TEST_F(OutputFileTest, WritesInPiecesAndReplacesOnlyWhenFinished) {
+  const fs::path target = folder_ / "screen.ans";
+  EXPECT_TRUE(write(target, "old"));
+  {
+    OutputFile output;
+    ASSERT_TRUE(output.open(target.string(), &error_)) << error_;
+    EXPECT_TRUE(output.write("new ", &error_));
+    EXPECT_TRUE(output.write("picture", &error_));
+    EXPECT_EQ(contentOf(target), "old");  // until it is finished
+    EXPECT_TRUE(output.finish(&error_)) << error_;
+  }
+  EXPECT_EQ(contentOf(target), "new picture");
+  EXPECT_EQ(entries(), 1);
+  {
+    // A writer that fails part of the way never finishes its output.
+    OutputFile output;
+    ASSERT_TRUE(output.open(target.string(), &error_)) << error_;
+    EXPECT_TRUE(output.write("half", &error_));
+    EXPECT_EQ(entries(), 2);
+  }
+  EXPECT_EQ(contentOf(target), "new picture");
+  EXPECT_EQ(entries(), 1);
+}
+
 TEST_F(OutputFileTest, AFailedWriteLeavesTheOldFileAndNoStrayFile) {
   const fs::path target = folder_ / "screen.bin";
   EXPECT_TRUE(write(target, "kept"));

@@ -10,6 +10,7 @@
 #include "convert/conversion_options.hpp"
 #include "formats/picture.hpp"
 #include "io/input_file.hpp"
+#include "io/output_text.hpp"
 
 struct ReadOutcome {
   std::string problem;  // what the reader or the window said is wrong, or ""
@@ -59,6 +60,13 @@ inline std::string writtenBy(bool (*write)(const Screen&, std::string*, std::str
   std::string problem;
   EXPECT_TRUE(write(screen, &bytes, &problem)) << problem;
   return bytes;
+}
+inline std::string writtenBy(bool (*write)(const Screen&, OutputText*, std::string*),
+                             const Screen& screen) {
+  OutputText out;
+  std::string problem;
+  EXPECT_TRUE(write(screen, &out, &problem)) << problem;
+  return out.text();
 }
 
 // Sets cell `cell`, counted in reading order, of `screen`.

@@ -171,28 +171,45 @@ bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
 }
 
 bool writeScreen(Format format, const Screen& screen, const ConversionOptions& options,
-                 std::string* bytes, std::string* error) {
+                 OutputText* out, std::string* error) {
+  // The formats whose text runs to many bytes a cell go out as they are made.
+  if (format == Format::kAnsi) {
+    return writeAnsi(screen, out, error);
+  }
+  if (format == Format::kTerm) {
+    return writeTerm(screen, out, error);
+  }
+  std::string bytes;
+  bool written = false;
   switch (format) {
     case Format::kValues:
-      return writeValues(screen, bytes, error);
+      written = writeValues(screen, &bytes, error);
+      break;
     case Format::kListing:
-      return options.packed ? writePackedListing(screen, options.firstLineNumber, bytes, error)
-                            : writeListing(screen, options.firstLineNumber, bytes, error);
+      written = options.packed
+                    ? writePackedListing(screen, options.firstLineNumber, &bytes, error)
+                    : writeListing(screen, options.firstLineNumber, &bytes, error);
+      break;
     case Format::kBin:
-      return writeBin(screen, bytes, error);
+      written = writeBin(screen, &bytes, error);
+      break;
     case Format::kXbin:
-      return writeXbin(screen, bytes, error);
-    case Format::kAnsi:
-      return writeAnsi(screen, bytes, error);
+      written = writeXbin(screen, &bytes, error);
+      break;
     case Format::kBsave:
-      return writeBsave(screen, bytes, error);
+      written = writeBsave(screen, &bytes, error);
+      break;
     case Format::kPng:
-      return writePng(screen, bytes, error);
+      written = writePng(screen, &bytes, error);
+      break;
+    case Format::kAnsi:
     case Format::kTerm:
-      return writeTerm(screen, bytes, error);
+      break;
   }
-  *error = "cannot be written";
-  return false;
+  if (written) {
+    out->append(bytes);
+  }
+  return written;
 }
 
 std::string leftOut(Format format, const Screen& screen) {

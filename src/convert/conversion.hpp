@@ -7,6 +7,7 @@
 #include "convert/conversion_options.hpp"
 #include "convert/format.hpp"
 #include "formats/screen.hpp"
+#include "io/output_text.hpp"
 
 // Reads `path` ("-": standard input) as `format` into `screen`: the whole picture, or the
 // window that the options choose. Returns true, or false with `error` saying what is wrong.
@@ -19,10 +20,11 @@ bool readScreen(Format format, const std::string& path, const ConversionOptions&
 bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
                std::string* error);
 
-// The bytes of `screen` as `format` into `bytes`. Returns true, or false with `error` saying
-// why they cannot be made.
+// The bytes of `screen` as `format` into `out`: ANSI and the terminal's text as they are
+// made, the other formats whole. Returns true, or false with `error` saying why they cannot be
+// made, before any of them are.
 bool writeScreen(Format format, const Screen& screen, const ConversionOptions& options,
-                 std::string* bytes, std::string* error);
+                 OutputText* out, std::string* error);
 
 // What `format` leaves out of what travels with `screen`'s cells (iCE colours, its palette and
 // font, its SAUCE words), as a message: "the palette and font of the input left out: bin cannot

@@ -442,7 +442,7 @@ bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Pict
   return true;
 }
 
-bool writeAnsi(const Screen& screen, std::string* bytes, std::string* error) {
+bool writeAnsi(const Screen& screen, OutputText* out, std::string* error) {
   const ScreenSize size = screen.size;
   for (std::uint32_t row = 0; row < size.rows; ++row) {
     for (std::uint32_t column = 0; column < size.columns; ++column) {
@@ -466,32 +466,33 @@ bool writeAnsi(const Screen& screen, std::string* bytes, std::string* error) {
   // each full row wrapping to the next as the DOS console does, so that a tall picture
   // scrolls; any other width places each row at its own cursor position, so that a reader of
   // that width leaves no empty rows at its wrap and a wider terminal shows the same rows.
-  std::string ansi = "\x1b[0m\x1b[2J\x1b[1;1H";
+  out->append("\x1b[0m\x1b[2J\x1b[1;1H");
   const bool rowAfterRow = size.columns == kUsualWidth;
   int shown = -1;  // the attribute the SGR state gives now; none yet
   for (std::uint32_t row = 0; row < size.rows; ++row) {
     if (!rowAfterRow && row != 0) {
-      ansi += "\x1b[" + std::to_string(row + 1) + ";1H";
+      out->append("\x1b[" + std::to_string(row + 1) + ";1H");
     }
     for (std::uint32_t column = 0; column < size.columns; ++column) {
       const std::uint8_t attribute = screen.attribute(column, row);
       if (attribute != shown) {
         // From a reset each time, so that no reader need undo bold or blink.
-        ansi += "\x1b[0";
+        std::string sgr = "\x1b[0";
         if ((attribute & 0x08U) != 0) {
-          ansi += ";1";
+          sgr += ";1";
         }
         if ((attribute & 0x80U) != 0) {
-          ansi += ";5";
+          sgr += ";5";
         }
-        ansi += ";3" + std::to_string(kAnsiToAttribute[attribute & 7U]) + ";4" +
-                std::to_string(kAnsiToAttribute[(attribute >> 4U) & 7U]) + "m";
+        sgr += ";3" + std::to_string(kAnsiToAttribute[attribute & 7U]) + ";4" +
+               std::to_string(kAnsiToAttribute[(attribute >> 4U) & 7U]) + "m";
+        out->append(sgr);
         shown = attribute;
       }
-      ansi += static_cast<char>(screen.character(column, row));
+      out->append(static_cast<char>(screen.character(column, row)));
     }
   }
-  ansi += "\x1b[0m";
+  out->append("\x1b[0m");
   Sauce sauce;
   sauce.dataType = kSauceCharacter;
   sauce.fileType = kSauceAnsi;
@@ -500,7 +501,6 @@ bool writeAnsi(const Screen& screen, std::string* bytes, std::string* error) {
   sauce.iceColors = screen.iceColors;
   sauce.fontName = fontNameFor(size);
   sauce.text = screen.sauce;
-  ansi += sauceTrailer(sauce, static_cast<std::uint32_t>(ansi.size()));
-  *bytes = std::move(ansi);
+  out->append(sauceTrailer(sauce, static_cast<std::uint32_t>(out->size())));
   return true;
 }

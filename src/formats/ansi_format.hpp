@@ -14,12 +14,13 @@
 
 #include "formats/picture.hpp"
 #include "io/input_file.hpp"
+#include "io/output_text.hpp"
 
 // Reads the picture into `picture`, `columns` wide when the user says so, else as wide as its
 // SAUCE record says, else 80 columns (a guess). Returns true, or false with `error` set.
 bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
               std::string* error);
 
-// The ANSI text into `bytes`; or false, with `error` saying why the screen cannot be written
-// as ANSI.
-bool writeAnsi(const Screen& screen, std::string* bytes, std::string* error);
+// The ANSI text into `out`, handed on as it is made; or false, with `error` saying why the
+// screen cannot be written as ANSI, before any of it is made.
+bool writeAnsi(const Screen& screen, OutputText* out, std::string* error);

@@ -17,7 +17,8 @@ void appendColour(std::string& text, const char* layer, const Rgb& colour) {
 
 }  // namespace
 
-bool writeTerm(const Screen& screen, std::string* bytes, std::string* /*error*/) {
+bool writeTerm(const Screen& screen, OutputText* out, std::string* /*error*/) {
+  // One row at a time, handed on as it is made.
   std::string text;
   for (std::uint32_t row = 0; row < screen.size.rows; ++row) {
     int shown = -1;  // each line starts from the terminal's own colours
@@ -37,7 +38,8 @@ bool writeTerm(const Screen& screen, std::string* bytes, std::string* /*error*/)
       text += glyphOf(screen.character(column, row));
     }
     text += "\x1b[0m\n";
+    out->append(text);
+    text.clear();
   }
-  *bytes = text;
   return true;
 }

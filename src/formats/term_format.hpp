@@ -6,5 +6,6 @@
 #include <string>
 
 #include "formats/screen.hpp"
+#include "io/output_text.hpp"
 
-bool writeTerm(const Screen& screen, std::string* bytes, std::string* error);
+bool writeTerm(const Screen& screen, OutputText* out, std::string* error);

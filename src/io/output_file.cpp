@@ -60,74 +60,108 @@ int createTemporary(const std::string& target, std::string& temporary) {
   return -1;
 }
 
-// Writes all of `bytes` to the newly opened `fd` (or reports why it could not be opened),
-// flushes them to the disk if `durably`, and closes it. Returns 0 or the errno of the first
-// failure.
-int writeAndClose(int fd, std::string_view bytes, bool durably) {
-  if (fd < 0) {
-    return lastError();
-  }
-  int cause = writeAll(fd, bytes);
-  if (cause == 0 && durably) {
-    cause = flushToDisk(fd);
-  }
-  if (closeFile(fd) != 0 && cause == 0) {
-    cause = lastError();
-  }
-  return cause;
-}
-
-// Writes `bytes` through `fd`, a descriptor this process was given, as it is open: at its
-// position, or at the end where it appends. Standard output is closed after, as for "-"; any
-// other descriptor stays open for what else is written there (standard error's messages), and
-// a duplicate of it is closed instead, which reports an error the system gives only at close.
-int writeThrough(int fd, std::string_view bytes) {
-  if (fd == descriptorOf(stdout)) {
-    return writeStandardOutput(bytes);
-  }
-  return writeAndClose(duplicateDescriptor(fd), bytes, false);
-}
-
 }  // namespace
 
-bool writeFileWhole(const std::string& path, std::string_view bytes, std::string* error) {
+OutputFile::~OutputFile() {
+  switch (kind_) {
+    case Kind::kNewFile:
+      // Unfinished: the new file goes, and the target stays as it was.
+      static_cast<void>(closeFile(fd_));
+      static_cast<void>(std::remove(temporary_.c_str()));
+      return;
+    case Kind::kDescriptor:
+      static_cast<void>(closeFile(fd_));
+      return;
+    case Kind::kStandardOutput:
+    case Kind::kNone:
+      return;
+  }
+}
+
+bool OutputFile::open(const std::string& path, std::string* error) {
   const OutputTarget output = outputTargetOf(path);
   switch (output.kind) {
     case OutputKind::kOpenDescriptor:
-      return succeeded(writeThrough(output.descriptor, bytes), error);
-    case OutputKind::kDevice:
-      return succeeded(writeAndClose(openDevice(path), bytes, false), error);
-    case OutputKind::kFile:
+      // Standard output is written as "-" writes it; any other descriptor stays open for what
+      // else is written there (standard error's messages), and a duplicate of it is written
+      // and closed instead, which reports an error the system gives only at close.
+      if (output.descriptor == descriptorOf(stdout)) {
+        openStandardOutput();
+        return true;
+      }
+      fd_ = duplicateDescriptor(output.descriptor);
       break;
+    case OutputKind::kDevice:
+      fd_ = openDevice(path);
+      break;
+    case OutputKind::kFile:
+      return openNewFile(path, error);
   }
-  std::string target;
-  if (!succeeded(followLinks(path, target), error)) {
+  if (fd_ < 0) {
+    return succeeded(lastError(), error);
+  }
+  kind_ = Kind::kDescriptor;
+  return true;
+}
+
+void OutputFile::openStandardOutput() {
+  kind_ = Kind::kStandardOutput;
+  fd_ = descriptorOf(stdout);
+}
+
+bool OutputFile::openNewFile(const std::string& path, std::string* error) {
+  if (!succeeded(followLinks(path, target_), error) || !succeeded(mayReplace(target_), error)) {
     return false;
   }
-  if (!succeeded(mayReplace(target), error)) {
-    return false;
-  }
-  std::string temporary;
-  const int fd = createTemporary(target, temporary);
-  if (fd < 0) {  // nothing was made
+  fd_ = createTemporary(target_, temporary_);
+  if (fd_ < 0) {  // nothing was made
     const int cause = lastError();
-    if (cause == ENOENT && target != path) {
-      *error = "is a symbolic link to " + target + ", in a folder that does not exist";
+    if (cause == ENOENT && target_ != path) {
+      *error = "is a symbolic link to " + target_ + ", in a folder that does not exist";
       return false;
     }
     return succeeded(cause, error);
   }
-  takePermissionsOf(target, fd);
-  int cause = writeAndClose(fd, bytes, true);
+  kind_ = Kind::kNewFile;
+  takePermissionsOf(target_, fd_);
+  return true;
+}
+
+bool OutputFile::write(std::string_view bytes, std::string* error) {
+  return succeeded(writeAll(fd_, bytes), error);
+}
+
+bool OutputFile::finish(std::string* error) {
+  const Kind kind = kind_;
+  kind_ = Kind::kNone;  // whatever happens now, the destructor has nothing left to do
+  switch (kind) {
+    case Kind::kStandardOutput:
+      return succeeded(closeOutput(stdout), error);
+    case Kind::kDescriptor:
+      return succeeded(closeFile(fd_) != 0 ? lastError() : 0, error);
+    case Kind::kNewFile:
+      break;
+    case Kind::kNone:
+      return true;
+  }
+  int cause = flushToDisk(fd_);
+  if (closeFile(fd_) != 0 && cause == 0) {
+    cause = lastError();
+  }
   if (cause == 0) {
-    cause = replace(temporary, target);
+    cause = replace(temporary_, target_);
   }
   if (cause != 0) {
     // The failure reported is the write's; a temporary file that cannot be removed either
     // has nothing more to say.
-    static_cast<void>(std::remove(temporary.c_str()));
+    static_cast<void>(std::remove(temporary_.c_str()));
     return succeeded(cause, error);
   }
-  flushFolder(folderOf(target));
+  flushFolder(folderOf(target_));
   return true;
+}
+
+bool writeFileWhole(const std::string& path, std::string_view bytes, std::string* error) {
+  OutputFile output;
+  return output.open(path, error) && output.write(bytes, error) && output.finish(error);
 }

@@ -16,6 +16,35 @@
 #include <string>
 #include <string_view>
 
-// Writes `bytes` to the file `path`. Returns true, or false with `*error` saying why
-// ("write error: No space left on device").
+// An output written in pieces as they are made, as writeFileWhole writes it whole: open() takes
+// the target (a new file beside it, or the descriptor or device it names), write() adds to it,
+// finish() puts it in place. A new file that is not finished is removed, the target left as it
+// was. Each returns true, or false with `*error` saying why ("write error: No space left on
+// device"); after a failure only the destructor remains to be called.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  bool open(const std::string& path, std::string* error);
+  // Standard output, closed by finish() so that an error the system reports only at close is
+  // caught too.
+  void openStandardOutput();
+  bool write(std::string_view bytes, std::string* error);
+  bool finish(std::string* error);
+
+ private:
+  enum class Kind { kNone, kStandardOutput, kDescriptor, kNewFile };
+
+  bool openNewFile(const std::string& path, std::string* error);
+
+  Kind kind_ = Kind::kNone;
+  int fd_ = -1;
+  std::string temporary_;  // with kNewFile: the new file, and the file it replaces
+  std::string target_;
+};
+
+// Writes `bytes` to the file `path`. Returns true, or false with `*error` saying why.
 bool writeFileWhole(const std::string& path, std::string_view bytes, std::string* error);

@@ -2,7 +2,9 @@
 // the formats of text-art editors and BASIC (ANSI, BIN, XBin, BSAVE), and shows it in the
 // terminal or as a PNG picture.
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "convert/arguments.hpp"
 #include "convert/conversion.hpp"
@@ -10,6 +12,7 @@
 #include "io/console.hpp"
 #include "io/filter_io.hpp"
 #include "io/output_file.hpp"
+#include "io/output_text.hpp"
 
 namespace {
 
@@ -81,20 +84,36 @@ int main(int argc, char** argv) {
            error.c_str());
     return EXIT_FAILURE;
   }
-  std::string bytes;
   const char* outputName = nameForMessages(arguments.output, "standard output");
-  if (!writeScreen(arguments.to, screen, arguments.options, &bytes, &error)) {
+  const bool toStandardOutput = arguments.output.empty() || arguments.output == "-";
+  // The output is opened when its first bytes are ready, after the writer has checked that it
+  // can write the screen at all; then, before any of it goes out, what it leaves out is said.
+  OutputFile output;
+  bool opened = false;
+  std::string failure;
+  std::optional<Utf8ColourConsole> console;
+  if (toStandardOutput) {
+    console.emplace();
+  }
+  OutputText text([&](std::string_view piece) {
+    if (!opened) {
+      opened = true;
+      if (const std::string lost = leftOut(arguments.to, screen); !lost.empty()) {
+        report("cellconv: %s: %s", outputName, lost.c_str());
+      }
+      if (toStandardOutput) {
+        output.openStandardOutput();
+      } else if (!output.open(arguments.output, &failure)) {
+        return false;
+      }
+    }
+    return output.write(piece, &failure);
+  });
+  if (!writeScreen(arguments.to, screen, arguments.options, &text, &error)) {
     report("cellconv: %s: %s", outputName, error.c_str());
     return EXIT_FAILURE;
   }
-  if (const std::string lost = leftOut(arguments.to, screen); !lost.empty()) {
-    report("cellconv: %s: %s", outputName, lost.c_str());
-  }
-  if (arguments.output.empty() || arguments.output == "-") {
-    const Utf8ColourConsole console;
-    return deliverBytes(bytes, "cellconv: standard output: write error");
-  }
-  if (std::string failure; !writeFileWhole(arguments.output, bytes, &failure)) {
+  if (!text.finish() || !output.finish(&failure)) {
     report("cellconv: %s: %s", outputName, failure.c_str());
     return EXIT_FAILURE;
   }
