@@ -127,6 +127,7 @@ bool OutputFile::openNewFile(const std::string& path, std::string* error) {
   return true;
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes the file, if not the object
 bool OutputFile::write(std::string_view bytes, std::string* error) {
   return succeeded(writeAll(fd_, bytes), error);
 }
