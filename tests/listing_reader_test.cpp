@@ -139,7 +139,8 @@ TEST(ListingReaderTest, NamesTheLineAndWhatIsWrong) {
     std::string text;
     const char* problem;
   } cases[] = {
-      {"", "line 30010: DATA line missing"},
+      {"", "the input is empty"},
+      {"10 PRINT\r\n", "line 30010: DATA line missing"},
       {dataLines({{31260, " DATA 41"}}), "line 31260: not a remark"},
       {dataLines({{30020, ""}}), "line 30020: DATA line missing"},
       {dataLines({{32510, ""}, {31270, ""}}), "line 31270: DATA line missing"},
@@ -298,7 +299,7 @@ TEST(ListingReaderTest, NamesTheFirstLineMissing) {
   }
   EXPECT_EQ(readText(listingLines(k80x50, 1000, {{1010, ""}}), 1000).problem,
             "line 1010: DATA line missing");
-  EXPECT_EQ(readText("", 1000).problem, "line 1010: DATA line missing");
+  EXPECT_EQ(readText("10 PRINT\r\n", 1000).problem, "line 1010: DATA line missing");
 }
 
 TEST(ListingReaderTest, ReadsEveryTextScreenWithOrWithoutItsRemarks) {

@@ -43,5 +43,9 @@ bool readProgramText(std::FILE* input, const std::function<void(std::string_view
     *error = readErrorText(stream.error());
     return false;
   }
+  if (first) {
+    *error = "the input is empty";
+    return false;
+  }
   return true;
 }

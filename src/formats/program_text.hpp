@@ -17,7 +17,7 @@ bool savedAsText(std::string_view start, std::string* error);
 
 // Reads `input` to its end (or its first Ctrl-Z byte, carriage returns dropped), handing each
 // piece of its text to `take` as it comes. Returns true, or false with `error` saying why: a
-// read error, UTF-16 text, or a program not saved as text.
+// read error, UTF-16 text, a program not saved as text, or no text at all.
 bool readProgramText(std::FILE* input, const std::function<void(std::string_view)>& take,
                      std::string* error);
 

@@ -83,7 +83,8 @@ TEST(CellunpackTest, RejectsAFaultyListingAndWritesNothing) {
     std::string input;
     std::string message;
   } cases[] = {
-      {"empty", "", std::string(kNoListing) + "\r\n"},
+      {"empty", "", "the input is empty\r\n"},
+      {"a program without the listing", "10 PRINT\r\n", std::string(kNoListing) + "\r\n"},
       {"a line left out", packed.out.substr(0, packed.out.size() - 36),
        "line 32510: DATA line missing\r\n"},
       {"tokenized", "\xff\x01\x02",
@@ -256,8 +257,7 @@ TEST(CellunpackTest, SaysWhatItWaitsForOnATerminal) {
   const RunResult run = runCellunpack("", {.args = {"--version"}, .terminalStdin = true});
   EXPECT_EQ(run.err,
             "reading a BASIC program saved as text from the terminal; end with Ctrl-D "
-            "(usually: cellunpack < GAME.BAS > screen.csv)\r\n" +
-                std::string(kNoListing) + "\r\n");
+            "(usually: cellunpack < GAME.BAS > screen.csv)\r\nthe input is empty\r\n");
   EXPECT_EQ(run.exitStatus, 1);
 }
 
