@@ -12,14 +12,13 @@
 
 namespace {
 
-// The blank 40 x 25 screen's coding, worked out by hand in packed_coding_test.cpp.
+// The blank 40 x 25 screen's coding, worked out by hand from the coding's rules: each plane a
+// table of its one byte, the first cell as entry 0 ('#'), then 999 cells repeated in the fewest
+// tokens, 67, the first as short as that allows: 9 ('j'), then 66 of 15 ('p').
 std::string blankSymbols() {
   std::string symbols = "K<";
   for (const char* plane : {"20", "07"}) {
-    for (int run = 0; run < 21; ++run) {
-      symbols += std::string("~") + plane;
-    }
-    symbols += std::string("\\") + plane;
+    symbols += std::string("00") + plane + "#j" + std::string(66, 'p');
   }
   return symbols;
 }
@@ -84,8 +83,8 @@ TEST(PackedListingTest, RefusesAFirstLinePastBasicsLast) {
 
 TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
   const std::string data = "DATA \"" + blankSymbols() + "\"\n";
-  const std::string half = blankSymbols().substr(0, 68);
-  const std::string rest = blankSymbols().substr(68);
+  const std::string half = blankSymbols().substr(0, 74);  // the size and the character plane
+  const std::string rest = blankSymbols().substr(74);
   const struct {
     std::string program;
     const char* problem;
@@ -120,6 +119,25 @@ TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
       {"100 REM packed screen 40 x 25\n110 " + data + "105 PRINT\n",
        "line 105: not part of the packed listing"},
       {"100 REM packed screen 40 x 25\n110 data \"" + blankSymbols() + "\"  \n", ""},
+      // Nothing may follow the string but a remark after a colon.
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + "\",\"X\"\n",
+       "line 110: \",\"X\"\" follows the string; only a remark may"},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + "\" :PRINT\n",
+       "line 110: \":PRINT\" follows the string; only a remark may"},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + "\" REM mine\n",
+       "line 110: \"REM mine\" follows the string; only a remark may"},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + "\" : rem mine\n", ""},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + "\":' mine\n", ""},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + "\":" +
+           std::string(80, 'x') + "\n",
+       "line 110: \":xxxxxxxxxxxxxxxxxxx...\" follows the string; only a remark may"},
+      // A hand edit that leaves no coding is refused, naming the line.
+      {"100 REM packed screen 40 x 25\n110 DATA \"K<0020#k" + std::string(66, 'p') +
+           "\"\n120 DATA \"" + rest + "\"\n",
+       "line 110: the token at 74 runs past its plane's end"},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + half + "q\"\n120 DATA \"" + rest +
+           "\"\n",
+       "line 110: the token at 75 runs past the string's end"},
       {"100 ' packed screen 40 x 25\n110 " + data, "line 100: not the remark of a packed screen"},
       {"110 " + data, "line 100: not the remark of a packed screen"},
   };

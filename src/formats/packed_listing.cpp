@@ -60,7 +60,7 @@ std::string dataString(std::string_view line, std::string_view* symbols) {
       (after.front() == ':' && startsWithRemark(skipBlanks(after.substr(1))))) {
     return {};
   }
-  FixedText<60> problem;
+  FixedText<80> problem;
   constexpr std::size_t kShown = 20;
   problem.appendf("\"%.*s%s\" follows the string; only a remark may",
                   static_cast<int>(std::min(after.size(), kShown)), after.data(),

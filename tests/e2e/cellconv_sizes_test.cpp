@@ -342,11 +342,12 @@ TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
        "listing lines: 862, from 30000 to 38610\n"
        "listing bytes: 30989\n"
        // Merged, the 860 DATA lines take 30 bytes each and the remarks 14 and 13. Packed: the
-       // remark (2 + 2 + 1 + 22 + 1) and two DATA lines of 9 bytes and the 452 symbols: the
-       // size (2); x (3), 2320 blanks in 50 runs (150), y (3), 1118 blanks in 24 runs (72);
-       // 3440 attributes 07 in 74 runs (222).
+       // remark (2 + 2 + 1 + 22 + 1) and two DATA lines of 9 bytes and the 478 symbols: the
+       // size (2); the characters' table of 20, 78 and 79 (8), x (1), a blank and 2319 more
+       // in repeats of 15 (1 + 155), y (1), 1118 blanks as a copy of 14 from the row above and
+       // repeats (75); the attributes' table of 07 (4), 07 (1) and 3439 more in repeats (230).
        "listing memory: 25827 bytes once merged\n"
-       "packed listing memory: 498 bytes once merged, in 3 lines\n"},
+       "packed listing memory: 524 bytes once merged, in 3 lines\n"},
       {{"--info", "--line", "1000", "--columns", "40", path("sauced.ans")},
        "format: ansi\n"
        "size: 40 x 30 cells\n"
@@ -362,11 +363,12 @@ TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
        "listing lines: 862, from 1000 to 9610\n"
        "listing bytes: 30127\n"
        // Merged, the 860 DATA lines take 30 bytes each and the remarks 14 and 13. Packed: the
-       // remark (2 + 2 + 1 + 22 + 1) and two DATA lines of 9 bytes and the 452 symbols: the
-       // size (2); x (3), 2320 blanks in 50 runs (150), y (3), 1118 blanks in 24 runs (72);
-       // 3440 attributes 07 in 74 runs (222).
+       // remark (2 + 2 + 1 + 22 + 1) and two DATA lines of 9 bytes and the 478 symbols: the
+       // size (2); the characters' table of 20, 78 and 79 (8), x (1), a blank and 2319 more
+       // in repeats of 15 (1 + 155), y (1), 1118 blanks as a copy of 14 from the row above and
+       // repeats (75); the attributes' table of 07 (4), 07 (1) and 3439 more in repeats (230).
        "listing memory: 25827 bytes once merged\n"
-       "packed listing memory: 498 bytes once merged, in 3 lines\n"},
+       "packed listing memory: 524 bytes once merged, in 3 lines\n"},
       {{"--info", "--columns", "40", path("tall.xb")},
        "format: xbin\n"
        "size: 80 x 100 cells\n"
