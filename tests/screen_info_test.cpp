@@ -52,6 +52,27 @@ TEST(ScreenInfoTest, TellsTheListingOfTheTextScreen) {
   EXPECT_EQ(line(none, "listing lines"), "(none)");
 }
 
+TEST(ScreenInfoTest, SaysWhetherAListingIsHexOrPacked) {
+  Screen packed = blank({40, 25});
+  packed.packedListing = true;
+  EXPECT_EQ(line(describeScreen(Format::kListing, packed, {}), "format"), "listing (packed)");
+  EXPECT_EQ(line(describeScreen(Format::kListing, blank({40, 25}), {}), "format"),
+            "listing (hex)");
+  EXPECT_EQ(line(describeScreen(Format::kBin, blank({40, 25}), {}), "format"), "bin");
+}
+
+TEST(ScreenInfoTest, GivesBothMemoriesFromAnyFirstLine) {
+  // The blank 40 x 25 screen. Hex: 250 DATA lines of 30 bytes, the remarks "' chars" (14) and
+  // "' attr" (13). Packed: the remark (28) and one DATA line of 9 bytes and 146 symbols.
+  for (const int first : {0, 30000, 64000}) {  // from 64000 the hex listing would pass 65529
+    ConversionOptions options;
+    options.firstLineNumber = first;
+    const std::string info = describeScreen(Format::kBin, blank({40, 25}), options);
+    EXPECT_EQ(line(info, "listing memory"), "7527 bytes once merged") << first;
+    EXPECT_EQ(line(info, "packed listing memory"), "183 bytes once merged, in 2 lines") << first;
+  }
+}
+
 TEST(ScreenInfoTest, SaysHowTheWidthWasKnown) {
   ConversionOptions columns;
   columns.columns = 40;

@@ -127,6 +127,8 @@ TEST_F(CellconvSizesTest, WritesTheListingPackedAndReadsItBack) {
     const RunResult back = runCellconv("", {.args = {path("screen.bas"), path("back.xb")}});
     EXPECT_EQ(back.err, "") << size;
     EXPECT_TRUE(contentOf(path("back.xb")) == picture) << size;
+    const RunResult info = runCellconv("", {.args = {"--info", path("screen.bas")}});
+    EXPECT_EQ(info.out.substr(0, info.out.find('\n')), "format: listing (packed)") << size;
   }
 }
 
