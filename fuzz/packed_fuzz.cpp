@@ -54,9 +54,10 @@ std::optional<std::string> lineNumbered(const std::string& program, long number)
 
 // The model: the remark line says "packed screen W x H"; the DATA lines that follow it, ten
 // apart, hold quoted strings whose symbols, joined, are the coding. Each symbol is its code
-// minus '#'. The first two are the columns and rows; then come tokens of both planes in turn,
-// cell after cell: a head H below 46 is followed by H + 1 bytes, one at or above 46 by one byte
-// repeated H - 44 times; every byte is two hex digits.
+// minus '#'. The first two are the columns and rows; then each plane in turn: a byte, the count
+// of its table less one, that many more bytes, the table; then cell after cell a head H: below
+// 60 the table's entry H; 60 to 62 the entry 60 + 92 (H - 60) + the next symbol; 63 to 77 the
+// cell before, H - 62 times; 78 to 91 the cell above, H - 77 times. Every byte is two hex digits.
 std::optional<Screen> modelScreen(const std::string& program, int first) {
   const std::optional<std::string> remark = lineNumbered(program, first);
   if (!remark) {
@@ -114,23 +115,36 @@ std::optional<Screen> modelScreen(const std::string& program, int first) {
   Screen screen = Screen::blank(ScreenSize{static_cast<std::uint32_t>(columns),
                                            static_cast<std::uint32_t>(rows)});
   const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-  std::vector<int> bytes;
-  while (bytes.size() < 2 * cells) {
-    const int head = next();
-    if (head < 0 || wrong) {
-      return std::nullopt;
+  for (std::size_t plane = 0; plane < 2; ++plane) {
+    const int count = byte() + 1;
+    std::vector<int> table;
+    for (int entry = 0; entry < count && !wrong; ++entry) {
+      table.push_back(byte());
     }
-    if (head < 46) {
-      for (int n = 0; n <= head; ++n) {
-        bytes.push_back(byte());
+    std::size_t cell = 0;
+    const auto at = [&](std::size_t place) -> std::uint8_t& { return screen.cells[2 * place + plane]; };
+    while (cell < cells) {
+      const int head = next();
+      if (head < 0 || wrong) {
+        return std::nullopt;
       }
-    } else {
-      bytes.insert(bytes.end(), static_cast<std::size_t>(head - 44), byte());
+      if (head < 63) {
+        const int entry = head < 60 ? head : 60 + 92 * (head - 60) + next();
+        if (entry < head || entry >= static_cast<int>(table.size())) {
+          return std::nullopt;
+        }
+        at(cell++) = static_cast<std::uint8_t>(table[static_cast<std::size_t>(entry)]);
+        continue;
+      }
+      const std::size_t back = head < 78 ? 1 : static_cast<std::size_t>(columns);
+      const std::size_t times = static_cast<std::size_t>(head < 78 ? head - 62 : head - 77);
+      if (cell < back || cell + times > cells) {
+        return std::nullopt;
+      }
+      for (std::size_t n = 0; n < times; ++n, ++cell) {
+        at(cell) = at(cell - back);
+      }
     }
-  }
-  for (std::size_t cell = 0; cell < cells; ++cell) {
-    screen.cells[2 * cell] = static_cast<std::uint8_t>(bytes[cell]);
-    screen.cells[2 * cell + 1] = static_cast<std::uint8_t>(bytes[cells + cell]);
   }
   const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
   const std::string said = trimmedFront(*remark);

@@ -2,11 +2,13 @@
 """A real BASIC interpreter draws packed listings with examples/drawpacked.bas, and tells what
 each listing costs.
 
-For several screens (the sample, examples/screen.ans, a drawn window of runs, made-up cells of
-every byte at 40 x 25 and 80 x 25, random cells), cellconv writes the packed listing; a program
-sets WIDTH 40 or 80, RESTOREs the listing's first line, GOSUBs the loader and PEEKs the text page
-back, which must hold the cells. Two screens in one program, a hex listing and a packed one,
-are each drawn after their own RESTORE. And the BASIC memory that cellconv --info tells for the
+For several screens (the sample, made-up cells of every byte at 40 x 25 and 80 x 25, random
+cells, runs across row ends), cellconv writes the packed listing; a program sets WIDTH 40 or 80,
+RESTOREs the listing's first line, GOSUBs the loader and PEEKs the text page back, which must
+hold the cells. Windows of the text art drawn for the tests (fixtures/*.ans) must come out of
+the packed listing as they come out of the hex listing, drawn by BASIC's READ and POKE. Three
+screens in one program, a hex listing and two packed ones, are each drawn after their own
+RESTORE. And the BASIC memory that cellconv --info tells for the
 hex and the packed listing must be what FRE(0) loses when the listing is merged.
 
 usage: packed_loader_test.py CELLCONV SOURCE_DIR
@@ -72,6 +74,19 @@ def drawn(cellconv_exe, workdir, loader, picture, columns, cells):
     return numbers(workdir, "PAGE.TXT")
 
 
+def hex_drawn(cellconv_exe, workdir, picture, columns):
+    """The bytes of the text page after BASIC READs and POKEs the hex listing of `picture`."""
+    cells = columns * 25
+    write(workdir, "HEXWIN.BAS", cellconv(cellconv_exe, *picture, "--to", "listing", "-"))
+    write(workdir, "MAIN.BAS", crlf(
+        f"10 SCREEN 0: WIDTH {columns}: RESTORE 30000: DEF SEG=&HB800\n"
+        f"20 FOR I=0 TO {cells - 1}: READ H$: POKE 2*I, VAL(\"&H\"+H$): NEXT\n"
+        f"30 FOR I=0 TO {cells - 1}: READ H$: POKE 2*I+1, VAL(\"&H\"+H$): NEXT: DEF SEG\n"
+        f"40 {dump('HEXPAGE.TXT', cells)}\n50 END\n"))
+    run_basic(workdir, 'LOAD "MAIN.BAS":MERGE "HEXWIN.BAS":RUN', ["HEXPAGE.TXT"])
+    return numbers(workdir, "HEXPAGE.TXT")
+
+
 def made_up(count, seed, runs=False):
     """`count` cells of bytes: every byte value in turn, or random, or in runs."""
     rng = random.Random(seed)
@@ -109,6 +124,11 @@ def check_screens(cellconv_exe, examples, workdir):
         write(workdir, f"{columns}-{seed}.BIN", data)
         screens.append((name, ["--columns", str(columns), os.path.join(workdir, f"{columns}-{seed}.BIN")],
                         columns, list(data)))
+    fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+    for art, columns, at in (("art.ans", 40, "0,0"), ("art.ans", 80, "0,0"), ("art.ans", 40, "40,0"),
+                             ("tall.ans", 80, "0,20"), ("tall.ans", 40, "20,35")):
+        window = ["--size", f"{columns}x25", "--at", at, os.path.join(fixtures, art)]
+        screens.append((f"{art} {columns} x 25 at {at}", window, columns, hex_drawn(cellconv_exe, workdir, window, columns)))
     for name, picture, columns, expected in screens:
         try:
             got = drawn(cellconv_exe, workdir, "DRAW.BAS", picture, columns, columns * 25)
@@ -121,7 +141,8 @@ def check_screens(cellconv_exe, examples, workdir):
 
 
 def check_two_screens(cellconv_exe, workdir):
-    """A hex listing at 30000 and a packed one at 20000 in one program, each drawn in turn."""
+    """A hex listing at 30000 and packed ones at 20000 and 40000 in one program, each drawn in
+    turn, the first packed one twice."""
     first = made_up(1000, 5)
     second = made_up(1000, 6, runs=True)
     write(workdir, "FIRST.BIN", first)
@@ -129,6 +150,8 @@ def check_two_screens(cellconv_exe, workdir):
     write(workdir, "HEX.BAS", cellconv(cellconv_exe, "--columns", "40", os.path.join(workdir, "FIRST.BIN"), "--to", "listing", "-"))
     write(workdir, "PACKED.BAS", cellconv(cellconv_exe, "--columns", "40", os.path.join(workdir, "SECOND.BIN"),
                                           "--packed", "--line", "20000", "--to", "listing", "-"))
+    write(workdir, "PACKED2.BAS", cellconv(cellconv_exe, "--columns", "40", os.path.join(workdir, "FIRST.BIN"),
+                                           "--packed", "--line", "40000", "--to", "listing", "-"))
     write(workdir, "MAIN.BAS", crlf(
         "10 SCREEN 0: WIDTH 40: RESTORE 20000: GOSUB 60000\n"
         f"20 {dump('SECOND.TXT', 1000)}\n"
@@ -137,16 +160,19 @@ def check_two_screens(cellconv_exe, workdir):
         "50 FOR I=0 TO 999: READ H$: POKE 2*I+1, VAL(\"&H\"+H$): NEXT: DEF SEG\n"
         f"60 {dump('FIRST.TXT', 1000)}\n"
         "70 RESTORE 20000: GOSUB 60000\n"
-        f"80 {dump('AGAIN.TXT', 1000)}\n90 END\n"))
+        f"80 {dump('AGAIN.TXT', 1000)}\n"
+        "90 RESTORE 40000: GOSUB 60000\n"
+        f"100 {dump('THIRD.TXT', 1000)}\n110 END\n"))
     try:
-        run_basic(workdir, 'LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "HEX.BAS":MERGE "PACKED.BAS":RUN',
-                  ["SECOND.TXT", "FIRST.TXT", "AGAIN.TXT"])
-        wrong = [name for name, data in (("SECOND.TXT", second), ("FIRST.TXT", first), ("AGAIN.TXT", second))
+        run_basic(workdir, 'LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "HEX.BAS":MERGE "PACKED.BAS":MERGE "PACKED2.BAS":RUN',
+                  ["SECOND.TXT", "FIRST.TXT", "AGAIN.TXT", "THIRD.TXT"])
+        wrong = [name for name, data in (("SECOND.TXT", second), ("FIRST.TXT", first), ("AGAIN.TXT", second),
+                                         ("THIRD.TXT", first))
                  if numbers(workdir, name) != list(data)]
         error = f"wrong cells in {', '.join(wrong)}" if wrong else None
     except RuntimeError as failure:
         error = str(failure)
-    return [("a hex and a packed listing in one program, each after its RESTORE", error)]
+    return [("a hex and two packed listings in one program, each after its RESTORE", error)]
 
 
 def check_memory(cellconv_exe, examples, workdir):
