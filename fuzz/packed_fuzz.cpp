@@ -122,7 +122,7 @@ std::optional<Screen> modelScreen(const std::string& program, int first) {
       table.push_back(byte());
     }
     std::size_t cell = 0;
-    const auto at = [&](std::size_t place) -> std::uint8_t& { return screen.cells[2 * place + plane]; };
+    const auto cellOf = [&](std::size_t place) -> std::uint8_t& { return screen.cells[2 * place + plane]; };
     while (cell < cells) {
       const int head = next();
       if (head < 0 || wrong) {
@@ -133,7 +133,7 @@ std::optional<Screen> modelScreen(const std::string& program, int first) {
         if (entry < head || entry >= static_cast<int>(table.size())) {
           return std::nullopt;
         }
-        at(cell++) = static_cast<std::uint8_t>(table[static_cast<std::size_t>(entry)]);
+        cellOf(cell++) = static_cast<std::uint8_t>(table[static_cast<std::size_t>(entry)]);
         continue;
       }
       const std::size_t back = head < 78 ? 1 : static_cast<std::size_t>(columns);
@@ -142,7 +142,7 @@ std::optional<Screen> modelScreen(const std::string& program, int first) {
         return std::nullopt;
       }
       for (std::size_t n = 0; n < times; ++n, ++cell) {
-        at(cell) = at(cell - back);
+        cellOf(cell) = cellOf(cell - back);
       }
     }
   }

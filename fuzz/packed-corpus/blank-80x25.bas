@@ -1,3 +1,3 @@
 30000 REM packed screen 80 x 25
-30010 DATA "s<~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20~20i20~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07~07"
-30020 DATA "~07~07~07~07~07~07i07"
+30010 DATA "s<0020#eppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp0007#eppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp"
+30020 DATA "pppppppppppppppppppppppppppppppppppppppp"
