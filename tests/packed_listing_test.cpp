@@ -126,6 +126,8 @@ TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
        "line 110: \":PRINT\" follows the string; only a remark may"},
       {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + "\" REM mine\n",
        "line 110: \"REM mine\" follows the string; only a remark may"},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + "\" \x01\x7f\n",
+       "line 110: \"??\" follows the string; only a remark may"},
       {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + "\" : rem mine\n", ""},
       {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + "\":' mine\n", ""},
       {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + "\":" +

@@ -60,12 +60,12 @@ std::string dataString(std::string_view line, std::string_view* symbols) {
       (after.front() == ':' && startsWithRemark(skipBlanks(after.substr(1))))) {
     return {};
   }
-  FixedText<80> problem;
+  // Its start, printable, names it.
   constexpr std::size_t kShown = 20;
-  problem.appendf("\"%.*s%s\" follows the string; only a remark may",
-                  static_cast<int>(std::min(after.size(), kShown)), after.data(),
-                  after.size() > kShown ? "..." : "");
-  return std::string(problem.view());
+  std::string shown(after.substr(0, kShown));
+  std::replace_if(shown.begin(), shown.end(), [](char c) { return c < ' ' || c > '~'; }, '?');
+  return "\"" + shown + (after.size() > kShown ? "..." : "") +
+         "\" follows the string; only a remark may";
 }
 
 bool lineProblem(long number, const char* what, std::string_view detail, std::string* error) {
