@@ -13,10 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto [problem, screen] = readThroughCellconv(Format::kBsave, bytes, options);
 
   std::optional<Screen> expected;
-  // A text page (segment B800 or B000) of at least one cell, whole, whose size is known: from
-  // --size, else from its length if that is a text screen's, else from --columns.
+  // A text page (segment B800 or B000) saved from its start (offset 0), of at least one cell,
+  // whole, whose size is known: from --size, else from its length if that is a text screen's,
+  // else from --columns.
   if (bytes.size() >= 7 && bytes[0] == '\xfd' &&
       (littleEndian(bytes, 1, 2) == 0xB800 || littleEndian(bytes, 1, 2) == 0xB000) &&
+      littleEndian(bytes, 3, 2) == 0 &&
       littleEndian(bytes, 5, 2) >= 2 && 7 + littleEndian(bytes, 5, 2) <= bytes.size()) {
     std::uint64_t cells = littleEndian(bytes, 5, 2) / 2;
     std::uint64_t width = 0;

@@ -1,6 +1,7 @@
 // libFuzzer target for cellconv's XBin reader: raw and compressed cells, palette and font
 // skipped, headers that claim more than the file holds; held to a plain reading of the whole
 // file, and what it accepts, written as XBin, reads back the same.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,11 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t height = littleEndian(bytes, 7, 2);
     const std::uint64_t fontHeight = static_cast<std::uint8_t>(bytes[9]);
     const auto flags = static_cast<std::uint8_t>(bytes[10]);
+    const bool hasFont = (flags & 2U) != 0;
     std::uint64_t start = 11 + ((flags & 1U) != 0 ? 48 : 0) +
-                          ((flags & 2U) != 0 ? ((flags & 16U) != 0 ? 512 : 256) * fontHeight : 0);
-    start = std::min<std::uint64_t>(start, bytes.size());
-    const auto cells = decode(bytes.substr(start), (flags & 4U) != 0);
-    if (width != 0 && height != 0 && cells.size() >= width * height) {
+                          (hasFont ? ((flags & 16U) != 0 ? 512 : 256) * fontHeight : 0);
+    // Palette, font and cells end where a SAUCE record's Ctrl-Z, comments and record begin.
+    const std::string picture = bytes.substr(0, modelSauce(bytes).pictureEnd);
+    start = std::min<std::uint64_t>(start, picture.size());
+    const auto cells = decode(picture.substr(start), (flags & 4U) != 0);
+    // A font must be at least one pixel high.
+    if (width != 0 && height != 0 && !(hasFont && fontHeight == 0) &&
+        cells.size() >= width * height) {
       ModelPicture model;
       model.ice = (flags & 8U) != 0;
       model.extendTo(width, height);

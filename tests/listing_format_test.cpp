@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formats/data_listing_writer.hpp"
+#include "formats/packed_listing.hpp"
 #include "text_stream.hpp"
 
 namespace {
@@ -45,6 +46,19 @@ TEST(ListingFormatTest, WhatIsWrittenReadsBackTheSame) {
       EXPECT_EQ(outcome.screen.size, size);
       EXPECT_EQ(outcome.screen.cells, screen.cells) << size.columns << " x " << size.rows;
     }
+  }
+}
+
+TEST(ListingFormatTest, ReadsAPackedListingWhateverBlanksStandBeforeItsRemark) {
+  const Screen screen = patterned({40, 25});
+  std::string packed;
+  std::string problem;
+  ASSERT_TRUE(writePackedListing(screen, 30000, &packed, &problem)) << problem;
+  ASSERT_EQ(packed.substr(0, 10), "30000 REM ");
+  for (const std::string& blanks : {std::string(), std::string("\t"), std::string(40, ' ')}) {
+    const Outcome outcome = readText(packed.substr(0, 5) + blanks + packed.substr(5), 30000);
+    EXPECT_EQ(outcome.problem, "") << blanks.size() << " more blanks";
+    EXPECT_EQ(outcome.screen.cells, screen.cells) << blanks.size() << " more blanks";
   }
 }
 

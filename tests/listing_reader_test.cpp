@@ -98,6 +98,7 @@ TEST(ListingReaderTest, AcceptsTheFormsAProgramIsSavedIn) {
       {"other lines past the listing's last line",
        dataLines({{30010, line}}) + "32520 PRINT\r\n33000 DATA 1\r\n35010 ' attr\r\n40010 X\r\n"},
       {"LF line ends", dataLines({{30010, line}}, "\n")},
+      {"empty lines between lines", dataLines({{30010, line}}, "\r\n\r\n")},
       {"no line end after the last line",
        dataLines({{30010, line}, {32510, ""}}) + "32510 data 00,00,00,00,00,00,00,00"},
       {"saved as text by an interpreter",
@@ -171,6 +172,7 @@ TEST(ListingReaderTest, NamesTheLineAndWhatIsWrong) {
       {dataLines() + "32509 PRINT\r\n", "line 32509: not part of the listing"},
       {dataLines() + "31260 DATA 41\r\n", "line 31260: not a remark"},
       {dataLines({{30000, ""}}) + "30000\r\n", "line 30000: not a remark"},
+      {dataLines({{32510, ""}}) + "32510", "line 32510: not a DATA statement"},
       {dataLines({{30020, " data"}}), "line 30020: item 1 is not one or two hex digits"},
       {dataLines({{30020, " PRINT 1"}}), "line 30020: not a DATA statement"},
       {dataLines({{30020, " DAT 00"}}), "line 30020: not a DATA statement"},
@@ -344,6 +346,14 @@ TEST(ListingReaderTest, ReadsEveryTextScreenWithOrWithoutItsRemarks) {
   }
 }
 
+// `given` with the lines from `from` to `to` left out.
+std::map<int, std::string> leavingOut(std::map<int, std::string> given, int from, int to) {
+  for (int line = from; line <= to; line += 10) {
+    given.emplace(line, "");
+  }
+  return given;
+}
+
 TEST(ListingReaderTest, WithoutRemarksNamesWhatIsMissingOrUnclear) {
   // The listings without their remarks.
   const auto bare = [](const Layout& layout, std::map<int, std::string> given = {}) {
@@ -374,15 +384,30 @@ TEST(ListingReaderTest, WithoutRemarksNamesWhatIsMissingOrUnclear) {
       {listingLines(k80x50, 30000, {{35010, " data 0,0,0,0,0,0,0,0"}}), "line 35010: not a remark"},
       // The 40 x 25 listing without its last DATA line and 125 lines after it, or the 80 x 25
       // one without its DATA line 31260 and its last 125: as much is amiss either way.
-      {[&bare] {
-         std::map<int, std::string> gone = {{31260, ""}};
-         for (int line = 33770; line <= 35010; line += 10) {
-           gone.emplace(line, "");
-         }
-         return bare(k80x25, gone);
-       }(),
+      {bare(k80x25, leavingOut({{31260, ""}}, 33770, 35010)),
        "without its ' attr remark the listing's size is unclear: as 40 x 25, line 32510: DATA "
        "line missing; as 80 x 25, line 31260: DATA line missing"},
+      // The 80 x 25 listing with a DATA line where its attribute remark stands, less its last
+      // 125 lines: as 40 x 25, 31260 is no remark and 125 lines follow the last; as 80 x 25,
+      // 32510 is no remark and 125 lines are missing. Each size's own last line is its own.
+      {bare(k80x25, leavingOut({{32510, " data 0,0,0,0,0,0,0,0"}}, 33770, 35010)),
+       "without its ' attr remark the listing's size is unclear: as 40 x 25, line 31260: not a "
+       "remark; as 80 x 25, line 32510: not a remark"},
+      // Three sizes leave 306 lines amiss each (40 x 25: 30100 and the 305 lines past 32510;
+      // 80 x 25: 32510, 30100, 125 lines missing and 179 past 35010; 80 x 43: 30100 and 305
+      // lines missing), and the middle one finds another fault first: each is told.
+      {"32510 data 0,0,0,0,0,0,0,0\r\n" +
+           listingLines(k80x43, 30000,
+                        leavingOut(leavingOut({{30000, ""},
+                                               {30100, " PRINT"},
+                                               {31260, ""},
+                                               {32510, ""},
+                                               {34310, ""}},
+                                              32520, 33740),
+                                   35020, 36820)),
+       "without its ' attr remark the listing's size is unclear: as 40 x 25, line 30100: not a "
+       "DATA statement; as 80 x 25, line 32510: not a remark; as 80 x 43, line 30100: not a "
+       "DATA statement"},
       // A remark, where there is one, tells the size, and the DATA lines must agree with it.
       {bare(k40x25, {{32510, " ' attr"}}), "line 31260: DATA line missing"},
       {bare(k80x25, {{34310, " REM"}}), "line 32510: DATA line missing"},

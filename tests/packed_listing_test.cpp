@@ -81,6 +81,12 @@ TEST(PackedListingTest, RefusesAFirstLinePastBasicsLast) {
             "65539, past 65529, BASIC's largest line number");
 }
 
+// A line's text, `line` less its line feed, with blanks added to make it `size` characters.
+std::string paddedTo(std::size_t size, const std::string& line) {
+  std::string text = line.substr(0, line.size() - 1);
+  return " " + text + std::string(size - 1 - text.size(), ' ');
+}
+
 TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
   const std::string data = "DATA \"" + blankSymbols() + "\"\n";
   const std::string half = blankSymbols().substr(0, 74);  // the size and the character plane
@@ -116,6 +122,12 @@ TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
       {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + std::string(250, ' ') +
            "\"\n",
        "line 110: more than 255 characters, more than a BASIC line holds"},
+      // A line's text after its number holds at most 255 characters; the first line's too.
+      {"100 REM packed screen 40 x 25\n110" + paddedTo(255, data) + "\n", ""},
+      {"100 REM packed screen 40 x 25\n110" + paddedTo(256, data) + "\n",
+       "line 110: more than 255 characters, more than a BASIC line holds"},
+      {"100" + std::string(230, ' ') + "REM packed screen 40 x 25X\n110 " + data,
+       "line 100: not the remark of a packed screen"},
       {"100 REM packed screen 40 x 25\n110 " + data + "105 PRINT\n",
        "line 105: not part of the packed listing"},
       {"100 REM packed screen 40 x 25\n110 data \"" + blankSymbols() + "\"  \n", ""},
@@ -175,6 +187,7 @@ TEST(PackedListingTest, TellsThePackedRemarkExactlyAsItIsWritten) {
       {" REM packed screen 40 x 25: PRINT", {}},
       {" REM  packed screen 40 x 25", {}},
       {" REMpacked screen 40 x 25", {}},
+      {" REN packed screen 40 x 25", {}},
       {" PRINT \"packed screen 40 x 25\"", {}},
       {"", {}},
   };

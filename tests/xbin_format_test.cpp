@@ -90,6 +90,9 @@ TEST(XbinFormatTest, RefusesHeadersThatLieAndFilesCutShort) {
        sauceEnding(6, 0, 0, false, 0), "the XBin file ends within its palette"},
       {"a font cut short, then SAUCE", header(4, 1, 1, 2) + std::string(200, 'f') +
        sauceEnding(6, 0, 0, false, 0), "the XBin file ends within its font"},
+      // A palette and font whole, the file ending right after them.
+      {"a palette and font, then no cells", header(4, 1, 1, 1 | 2) + std::string(48, 'p') +
+       std::string(256, 'f'), "the XBin file ends after 0 of its 4 x 1 cells"},
       {"a font 0 pixels high", header(4, 1, 0, 2) + "a\x07b\x07c\x07d\x07",
        "the XBin header gives its font a height of 0 pixels"},
   };
@@ -133,6 +136,21 @@ TEST(XbinFormatTest, WritesAFortyByTwentyFivePictureThatReadsBack) {
   EXPECT_EQ(back.screen.size, screen.size);
   EXPECT_EQ(back.screen.cells, screen.cells);
   EXPECT_TRUE(back.screen.iceColors);
+}
+
+TEST(XbinFormatTest, GivesItsSauceRecordTheSizeOfThePictureBeforeIt) {
+  Screen screen = Screen::blank({4, 1});
+  screen.palette = Palette{};
+  screen.font = Font{1, 256, std::vector<std::uint8_t>(256, 0x55)};
+  screen.sauce.title = "Title";
+  const std::string xbin = writtenBy(writeXbin, screen);
+  // The header, palette, font and cells (11 + 48 + 256 + 8 = 323 bytes), then Ctrl-Z and the
+  // record, whose FileSize (its bytes 90 to 93, least significant first) counts them.
+  const std::size_t picture = 323;
+  ASSERT_EQ(xbin.size(), picture + 1 + 128);
+  EXPECT_EQ(xbin.substr(picture, 8), "\x1aSAUCE00");
+  EXPECT_EQ(xbin.substr(picture + 1 + 90, 4), std::string("\x43\x01\0\0", 4));
+  EXPECT_EQ(readXbinBytes(xbin).screen.sauce.title, "Title");
 }
 
 }  // namespace

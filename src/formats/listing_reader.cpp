@@ -61,9 +61,10 @@ void ListingParser::lineByte(char byte) {
     endLine();
     return;
   }
-  if (!(head_.view().empty() && isBlank(byte))) {
-    head_.append(std::string_view(&byte, 1));
+  if (head_.view().empty() && isBlank(byte)) {
+    return;
   }
+  head_.append(std::string_view(&byte, 1));
   if (line_ == 0) {
     firstLineText_.append(std::string_view(&byte, 1));
   }

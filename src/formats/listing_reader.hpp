@@ -94,7 +94,8 @@ class ListingParser {
   int line_ = -1;
   bool twice_ = false;
   FixedText<3> head_;  // the start of its text, to tell a remark
-  // The first line's text, to tell the remark of a packed listing.
+  // The first line's text after its blanks, however many, to tell the remark of a packed
+  // listing.
   FixedText<40> firstLineText_;
   bool packed_ = false;
   Statement statement_ = Statement::kKeyword;

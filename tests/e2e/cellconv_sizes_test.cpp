@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -286,6 +287,16 @@ TEST_F(CellconvSizesTest, DrawsAPngAsLargeAsItsCellsWhateverItsPalette) {
     const std::string png = contentOf(path("art.png"));
     ASSERT_GT(png.size(), 24U) << c.name;
     EXPECT_TRUE(png.substr(16, 8) == c.pixels) << c.name;
+    // A palette of levels 21 of 63 colours every entry of the PNG's own 85 of 255.
+    if (std::string_view(c.name).ends_with("with a palette")) {
+      const std::size_t plte = png.find("PLTE");
+      ASSERT_NE(plte, std::string::npos) << c.name;
+      std::size_t length = 0;
+      for (std::size_t at = plte - 4; at < plte; ++at) {
+        length = length << 8U | static_cast<unsigned char>(png[at]);
+      }
+      EXPECT_EQ(png.substr(plte + 4, length), std::string(length, '\x55')) << c.name;
+    }
   }
   // Refused before it is drawn.
   write(path("tall.xb"), xbin(80, 50000, 0, cellBytes(80, 50000)));
