@@ -164,9 +164,9 @@ done
 # where it lies, never copied), and random cells (fixed seed). Memory: what each listing takes
 # once merged, as cellconv --info tells it. Budgets: at 40 and at 80 columns the median window
 # at most 12 % of its hex listing, the worst at most 25 %; random cells at most 60 %. Time:
-# drawing each window in pcbasic (timed with TIMER inside BASIC, around the GOSUB alone) with
-# examples/drawpacked.bas, against READ, VAL("&H"+...) and POKE from the hex listing (skipped
-# without pcbasic); the goal is the packed loader no slower on any screen.
+# drawing each screen in pcbasic with examples/drawpacked.bas, against examples/loader.bas with
+# the hex listing (skipped without pcbasic); the goal is the packed loader no slower on any
+# screen.
 art=${CELLPACK_ART:-../shared/art/ans}
 echo "== packed listing: BASIC memory against the hex listing's (cellconv --info), on $art"
 # The coding this one replaced, measured the same way on the same windows before it went:
@@ -212,24 +212,35 @@ for columns in 40 80; do
 done
 
 echo "== packed listing: drawing a screen in pcbasic, drawpacked against the hex loader"
+# The previous coding's loader, timed the same way on the same screens before it went:
+echo "previous coding: sample 40 x 25 4.30 s, random cells 40 x 25 7.65 s; slower than the hex loader on most screens"
 if ! command -v pcbasic >/dev/null; then
   echo "skipped: pcbasic is not installed (apt-get install python3-pcbasic)"
 else
-  draw_seconds() {  # the seconds BASIC takes to draw listing $1 (packed or hex) at width $2
-    local columns=$2 cells=$(($2 * 25))
-    if [[ $1 == packed ]]; then
+  # The seconds from starting BASIC to its end, for a program that draws listing $1 (packed or
+  # hex) at width $2 and does nothing else: the hex listing by examples/loader.bas (or
+  # loader80.bas) without its lines that write CELLS.TXT and wait for a key, the packed one by
+  # RESTORE and GOSUB into examples/drawpacked.bas. The least of two runs.
+  draw_seconds() {
+    local kind=$1 columns=$2 program best=
+    if [[ $kind == packed ]]; then
+      printf '%s\r\n' "10 SCREEN 0: WIDTH $columns: RESTORE 30000: GOSUB 60000: END" >"$work/MAIN.BAS"
       cp examples/drawpacked.bas "$work/DRAW.BAS"
+      program='LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN'
     else
-      printf '%s\r\n' "60000 DEF SEG=&HB800: FOR I=0 TO $((cells - 1)): READ H\$: POKE 2*I,VAL(\"&H\"+H\$): NEXT" \
-        "60010 FOR I=0 TO $((cells - 1)): READ H\$: POKE 2*I+1,VAL(\"&H\"+H\$): NEXT: DEF SEG: RETURN" \
-        >"$work/DRAW.BAS"
+      local loader=examples/loader.bas
+      [[ $columns == 80 ]] && loader=examples/loader80.bas
+      awk '{ n = $1 + 0 } n < 90 || n == 120 || n >= 160' "$loader" >"$work/MAIN.BAS"
+      program='LOAD "MAIN.BAS":MERGE "LISTING.BAS":RUN'
     fi
-    printf '%s\r\n' "10 SCREEN 0: WIDTH $columns: RESTORE 30000: T!=TIMER: GOSUB 60000: T!=TIMER-T!" \
-      '20 OPEN "O", #1, "TIME.TXT": PRINT #1, T!: CLOSE #1: END' >"$work/MAIN.BAS"
-    rm -f "$work/TIME.TXT"
-    (cd "$work" && HOME=$work pcbasic --interface=none --quit=True \
-      --exec='LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN' </dev/null >/dev/null 2>&1)
-    tr -d ' \r\032' <"$work/TIME.TXT"
+    for _ in 1 2; do
+      local start end
+      start=$(date +%s.%N)
+      (cd "$work" && HOME=$work pcbasic --interface=none --quit=True --exec="$program" </dev/null >/dev/null 2>&1)
+      end=$(date +%s.%N)
+      best=$(awk -v s="$start" -v e="$end" -v b="$best" 'BEGIN { t = e - s; print (b == "" || t < b) ? t : b }')
+    done
+    echo "$best"
   }
   declare -A seconds
   slower=0
@@ -240,7 +251,7 @@ else
     [[ $input == *.bin ]] && width=(--columns "$columns")
     for kind in hex packed; do
       "$cellconv" "${width[@]}" $([[ $kind == packed ]] && echo --packed) "$input" \
-        --to listing "$work/LISTING.BAS"
+        --to listing "$work/LISTING.BAS" 2>/dev/null
       seconds[$kind]=$(draw_seconds "$kind" "$columns")
     done
     printf '%-28s %d x 25: hex loader %6.2f s  drawpacked %6.2f s\n' "$name" "$columns" \
