@@ -63,13 +63,15 @@ TEST(ScreenInfoTest, SaysWhetherAListingIsHexOrPacked) {
 
 TEST(ScreenInfoTest, GivesBothMemoriesFromAnyFirstLine) {
   // The blank 40 x 25 screen. Hex: 250 DATA lines of 30 bytes, the remarks "' chars" (14) and
-  // "' attr" (13). Packed: the remark (28) and one DATA line of 9 bytes and 146 symbols.
+  // "' attr" (13). Packed: the remark (28) and a DATA line of 9 bytes for each plane's string:
+  // the size (2), then each plane of one byte as an empty table (1), its first cell as a
+  // byte (3) and 999 repeats in ten tokens (20): 26 symbols, then 24.
   for (const int first : {0, 30000, 64000}) {  // from 64000 the hex listing would pass 65529
     ConversionOptions options;
     options.firstLineNumber = first;
     const std::string info = describeScreen(Format::kBin, blank({40, 25}), options);
     EXPECT_EQ(line(info, "listing memory"), "7527 bytes once merged") << first;
-    EXPECT_EQ(line(info, "packed listing memory"), "183 bytes once merged, in 2 lines") << first;
+    EXPECT_EQ(line(info, "packed listing memory"), "96 bytes once merged, in 3 lines") << first;
   }
 }
 

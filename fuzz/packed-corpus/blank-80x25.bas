@@ -1,3 +1,3 @@
 30000 REM packed screen 80 x 25
-30010 DATA "s<0020#eppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp0007#eppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp"
-30020 DATA "pppppppppppppppppppppppppppppppppppppppp"
+30010 DATA "s<#T20mIm~m~m~m~m~m~m~m~m~m~m~m~m~m~m~m~m~m~"
+30020 DATA "#T07mIm~m~m~m~m~m~m~m~m~m~m~m~m~m~m~m~m~m~"

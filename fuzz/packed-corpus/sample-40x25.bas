@@ -1,3 +1,4 @@
 30000 REM packed screen 40 x 25
-30010 DATA "K<3320CDBAC4DB45544F52534149434E553144474D3032484C5010181928292C2E33343537383942464B51565776B5B6BBBCC6C7C8C9V$mO#N2A7#S$$pQ%#hpp%~,)-+#)+-3(+|~p~T&hppP%#hpp%vpp~;#2r0(M#4-5({~pp~7r9*-3#4-5(z~pp~Br8.48#,/*+(,x~pp~Cr*:).*0,|~pp~DrK1.)#p~pp~p~"
-30020 DATA "pp~1,(#<=#)*#5*L(@#+()1+0r)*#:./Jugpp~'p#~>/?#2GFE#0(H19-#,*I)#e/+(3.),#66tgpprU$hppR111F1B134E1718301A1E101112141516191C1D$kpp#hppr&hppr#hppr%hppr#hppwpp~+#)pw~pp~p~op~pp~pp~p~op~pp~pp~p~pp~'d++#'i+f#'hugpp~,-.%/01'(2*$34+r~(ep#e*jtgpprkpp"
+30010 DATA "K<;20CDBAC4DB45544F52534149434E553144474D3032484C50TC9$hTB5#T762T2E7#TC6$lTBB%#m7%{,)-+#)+-3(+u}l|TC7&m7TB6%#m7%~DT10#2o0(T57#4-5(p}m4}7o9*-3#4-5(o}m4}T33o8.48#,/*+(,}m4}T34o*:).*0,q}m4}T35oT511.)u}l~}1,(#U1819#)*#5*T56(T2C#+()1+0o)*#:./T4B"
+30020 DATA "rm5|'k|T28/T29#2V393837#0(T4219-#,*T46)#`/+(3.),#66qm6oTC8$m7TBC"
+30030 DATA "/1F1B134E1718301A1E101112$m:#m7o&m7o#m7o%m7o#m7~E+#)k{fl~p~~~~~~'_++#'d+a#'crm5|,-.%V141516'(T19*$U1C1D+}(_l#`*eqm6om:"

@@ -355,12 +355,14 @@ TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
        "listing lines: 862, from 30000 to 38610\n"
        "listing bytes: 30989\n"
        // Merged, the 860 DATA lines take 30 bytes each and the remarks 14 and 13. Packed: the
-       // remark (2 + 2 + 1 + 22 + 1) and two DATA lines of 9 bytes and the 478 symbols: the
-       // size (2); the characters' table of 20, 78 and 79 (8), x (1), a blank and 2319 more
-       // in repeats of 15 (1 + 155), y (1), 1118 blanks as a copy of 14 from the row above and
-       // repeats (75); the attributes' table of 07 (4), 07 (1) and 3439 more in repeats (230).
+       // remark (2 + 2 + 1 + 22 + 1) and a DATA line of 9 bytes for each plane's string. The
+       // characters (77 with the size's 2): an empty table (1), x and a blank as a run of two
+       // bytes (5), 2319 blanks in 22 repeats of at most 108 (44), y as a byte (3), then 1118
+       // blanks: a copy of the row above as far as the cell under y (2), then 10 repeats (20).
+       // A table of the three values costs 7 and saves 3. The attributes (68): an empty table
+       // (1), 07 as a byte (3) and 3439 more in 32 repeats (64).
        "listing memory: 25827 bytes once merged\n"
-       "packed listing memory: 524 bytes once merged, in 3 lines\n"},
+       "packed listing memory: 191 bytes once merged, in 3 lines\n"},
       {{"--info", "--line", "1000", "--columns", "40", path("sauced.ans")},
        "format: ansi\n"
        "size: 40 x 30 cells\n"
@@ -375,13 +377,9 @@ TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
        // Every line number has four digits: each of the 862 lines a byte shorter.
        "listing lines: 862, from 1000 to 9610\n"
        "listing bytes: 30127\n"
-       // Merged, the 860 DATA lines take 30 bytes each and the remarks 14 and 13. Packed: the
-       // remark (2 + 2 + 1 + 22 + 1) and two DATA lines of 9 bytes and the 478 symbols: the
-       // size (2); the characters' table of 20, 78 and 79 (8), x (1), a blank and 2319 more
-       // in repeats of 15 (1 + 155), y (1), 1118 blanks as a copy of 14 from the row above and
-       // repeats (75); the attributes' table of 07 (4), 07 (1) and 3439 more in repeats (230).
+       // As above: the remark, and DATA lines of 77 and 68 symbols.
        "listing memory: 25827 bytes once merged\n"
-       "packed listing memory: 524 bytes once merged, in 3 lines\n"},
+       "packed listing memory: 191 bytes once merged, in 3 lines\n"},
       {{"--info", "--columns", "40", path("tall.xb")},
        "format: xbin\n"
        "size: 80 x 100 cells\n"

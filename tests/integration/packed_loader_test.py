@@ -3,7 +3,7 @@
 each listing costs.
 
 For several screens (the sample, made-up cells of every byte at 40 x 25 and 80 x 25, random
-cells, runs across row ends), cellconv writes the packed listing; a program sets WIDTH 40 or 80,
+cells, runs across row ends, long runs of each kind of token), cellconv writes the packed listing; a program sets WIDTH 40 or 80,
 RESTOREs the listing's first line, GOSUBs the loader and PEEKs the text page back, which must
 hold the cells. Windows of the text art drawn for the tests (fixtures/*.ans) must come out of
 the packed listing as they come out of the hex listing, drawn by BASIC's READ and POKE. Three
@@ -64,7 +64,7 @@ def dump(name, cells):
             f'PRINT #1, PEEK(I): NEXT I: CLOSE #1: DEF SEG')
 
 
-def drawn(cellconv_exe, workdir, loader, picture, columns, cells):
+def drawn(cellconv_exe, workdir, picture, columns, cells):
     """The bytes of the text page after drawpacked draws the packed listing of `picture`."""
     write(workdir, "LISTING.BAS", cellconv(cellconv_exe, *picture, "--packed", "--to", "listing", "-"))
     write(workdir, "MAIN.BAS", crlf(
@@ -87,8 +87,25 @@ def hex_drawn(cellconv_exe, workdir, picture, columns):
     return numbers(workdir, "HEXPAGE.TXT")
 
 
+def long_runs():
+    """40 x 25 cells that the writer codes with the long form of each kind of run: three rows of
+    bytes used once, six rows that copy the one above, six rows of one byte, then ten rows of 40
+    values, none the one before or the one above, that go in the table."""
+    data = bytearray()
+    for cell in range(1000):
+        row = cell // 40
+        if row < 9:
+            character = ((cell if row < 3 else 80 + cell % 40) * 7 + 1) % 256
+        else:
+            character = 0xDB if row < 15 else 0x80 + (3 * cell + row) % 40
+        data += bytes([character, 0x1E if row < 12 else 0x70])
+    return bytes(data)
+
+
 def made_up(count, seed, runs=False):
     """`count` cells of bytes: every byte value in turn, or random, or in runs."""
+    if runs == "long":
+        return long_runs()
     rng = random.Random(seed)
     if runs:
         data = bytearray()
@@ -114,13 +131,14 @@ def sample_cells(examples):
 def check_screens(cellconv_exe, examples, workdir):
     results = []
     screens = [("examples/screen.csv", [os.path.join(examples, "screen.csv")], 40, sample_cells(examples))]
-    for name, columns, seed, runs in (("every byte, 40 x 25", 40, None, False),
-                                      ("random cells, 40 x 25", 40, 1, False),
-                                      ("runs across row ends, 40 x 25", 40, 2, True),
-                                      ("every byte, 80 x 25", 80, None, False),
-                                      ("random cells, 80 x 25", 80, 3, False),
-                                      ("runs across row ends, 80 x 25", 80, 4, True)):
-        data = made_up(columns * 25, seed, runs)
+    for name, columns, rows, seed, runs in (("every byte, 40 x 25", 40, 25, None, False),
+                                            ("random cells, 40 x 25", 40, 25, 1, False),
+                                            ("runs across row ends, 40 x 25", 40, 25, 2, True),
+                                            ("long runs of each kind, 40 x 25", 40, 25, 7, "long"),
+                                            ("every byte, 80 x 25", 80, 25, None, False),
+                                            ("random cells, 80 x 25", 80, 25, 3, False),
+                                            ("runs across row ends, 80 x 25", 80, 25, 4, True)):
+        data = made_up(columns * rows, seed, runs)
         write(workdir, f"{columns}-{seed}.BIN", data)
         screens.append((name, ["--columns", str(columns), os.path.join(workdir, f"{columns}-{seed}.BIN")],
                         columns, list(data)))
@@ -131,7 +149,7 @@ def check_screens(cellconv_exe, examples, workdir):
         screens.append((f"{art} {columns} x 25 at {at}", window, columns, hex_drawn(cellconv_exe, workdir, window, columns)))
     for name, picture, columns, expected in screens:
         try:
-            got = drawn(cellconv_exe, workdir, "DRAW.BAS", picture, columns, columns * 25)
+            got = drawn(cellconv_exe, workdir, picture, columns, len(expected) // 2)
             error = None if got == expected else (
                 f"{sum(a != b for a, b in zip(got, expected))} bytes differ of {len(expected)}")
         except RuntimeError as failure:
