@@ -217,28 +217,30 @@ echo "previous coding: sample 40 x 25 4.30 s, random cells 40 x 25 7.65 s; slowe
 if ! command -v pcbasic >/dev/null; then
   echo "skipped: pcbasic is not installed (apt-get install python3-pcbasic)"
 else
-  # The seconds from starting BASIC to its end, for a program that draws listing $1 (packed or
-  # hex) at width $2 and does nothing else: the hex listing by examples/loader.bas (or
-  # loader80.bas) without its lines that write CELLS.TXT and wait for a key, the packed one by
-  # RESTORE and GOSUB into examples/drawpacked.bas. The least of two runs.
+  # The seconds BASIC takes from the start of a program that draws listing $1 (packed or hex)
+  # at width $2 to its end, by TIMER, the program doing nothing else: the hex listing drawn by
+  # examples/loader.bas (or loader80.bas) without its lines that write CELLS.TXT and wait for a
+  # key, the packed one by RESTORE and GOSUB into examples/drawpacked.bas. The least of two
+  # runs, since the interpreter's own pauses vary.
   draw_seconds() {
     local kind=$1 columns=$2 program best=
     if [[ $kind == packed ]]; then
-      printf '%s\r\n' "10 SCREEN 0: WIDTH $columns: RESTORE 30000: GOSUB 60000: END" >"$work/MAIN.BAS"
+      printf '%s\r\n' "10 T!=TIMER: SCREEN 0: WIDTH $columns: RESTORE 30000: GOSUB 60000" \
+        >"$work/MAIN.BAS"
       cp examples/drawpacked.bas "$work/DRAW.BAS"
       program='LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN'
     else
       local loader=examples/loader.bas
       [[ $columns == 80 ]] && loader=examples/loader80.bas
-      awk '{ n = $1 + 0 } n < 90 || n == 120 || n >= 160' "$loader" >"$work/MAIN.BAS"
+      { printf '5 T!=TIMER\r\n'; awk '{ n = $1 + 0 } n < 90' "$loader"; } >"$work/MAIN.BAS"
       program='LOAD "MAIN.BAS":MERGE "LISTING.BAS":RUN'
     fi
+    printf '%s\r\n' '20000 T!=TIMER-T!: OPEN "O", #1, "TIME.TXT": PRINT #1, T!: CLOSE #1: END' \
+      >>"$work/MAIN.BAS"
     for _ in 1 2; do
-      local start end
-      start=$(date +%s.%N)
+      rm -f "$work/TIME.TXT"
       (cd "$work" && HOME=$work pcbasic --interface=none --quit=True --exec="$program" </dev/null >/dev/null 2>&1)
-      end=$(date +%s.%N)
-      best=$(awk -v s="$start" -v e="$end" -v b="$best" 'BEGIN { t = e - s; print (b == "" || t < b) ? t : b }')
+      best=$(tr -d ' \r\032' <"$work/TIME.TXT" | awk -v b="$best" '{ print (b == "" || $1 < b) ? $1 : b }')
     done
     echo "$best"
   }
