@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -139,6 +140,26 @@ TEST(PackedCodingTest, CodesEachShapeInItsFewestSymbols) {
        [](Screen& s) { drawRow(s, 0, 256, [](std::size_t cell) { return cell; }); },
        "K<#\\S" + hexFrom(0, 56) + " \\~" + hexFrom(57, 156) + " \\~" + hexFrom(157, 255) +
            "20mq" + repeat("m~", 6) + kBlankAttributes},
+      // 80 to F3 in cells 0 to 115, then F3 to the end: 116 bytes in runs with four heads,
+      // two of 8 ('[', 17 symbols each) then 100 (202), then 884 repeats: 4 ('`'), 16 and 8
+      // long. With the size and the empty table the first string holds 240 symbols, its last
+      // the repeat of 4; the next token starts a string.
+      {"a string filled to its last symbol",
+       [](Screen& s) {
+         drawRow(s, 0, 1000,
+                 [](std::size_t cell) { return 0x80 + std::min<std::size_t>(cell, 115); });
+       },
+       "K<#[" + hexFrom(0x80, 0x87) + "[" + hexFrom(0x88, 0x8F) + "\\~" + hexFrom(0x90, 0xF3) +
+           "` l" + repeat("m~", 8) + kBlankAttributes},
+      // Row 0 is A B C D ten times, the rows below copy it, and the last cell is E: A, B and C
+      // are used 250 times, D 249, E once. A table of the four (9 symbols) makes row 0 forty
+      // single entries against 82 symbols of bytes; then 959 copies, 95 ('q') and 8 long, and
+      // E as a byte. E in the table would cost 2 and save 2: the smaller table is kept.
+      {"a table of four",
+       [](Screen& s) {
+         drawRow(s, 0, 1000, [](std::size_t cell) { return cell == 999 ? 'E' : 'A' + cell % 4; });
+       },
+       "K<'41424344" + repeat("#$%&", 10) + "~q" + repeat("~~", 8) + "T45" + kBlankAttributes},
   };
   for (const Shape& shape : shapes) {
     Screen screen = Screen::blank({40, 25});
@@ -162,6 +183,33 @@ TEST(PackedCodingTest, TakesATableOfAtMost91Entries) {
     EXPECT_EQ(coding.substr(0, 3 + 182), "sU~" + hexFrom(0x80, 0x80 + 90)) << values;
     EXPECT_EQ(decoded(screen).cells, screen.cells) << values;
   }
+}
+
+TEST(PackedCodingTest, KeepsTheMostUsedEntryInsideARunOfEntries) {
+  // 40 x 25. Rows 0 to 5 alternate blanks with 120 cells of 30 values 80 to 9D, each used four
+  // times in turn (the n-th non-blank cell is 80 + n % 30); row r has its blanks in the columns
+  // of r's parity, so no cell repeats the one before or copies the one above; rows 6 to 24 are
+  // blank.
+  Screen screen = Screen::blank({40, 25});
+  for (std::size_t n = 0; n < 120; ++n) {
+    const std::size_t row = n / 20;
+    screen.cells[2 * (40 * row + 2 * (n % 20) + row % 2)] =
+        static_cast<std::uint8_t>(0x80 + n % 30);
+  }
+  // The table of all 31 values (63 symbols): the blank first (entry 0), then 80 + j as entry
+  // j + 1. Each of the 240 cells costs a symbol; 9B to 9D (entries 28 to 30) need a run of
+  // entries, and come three at a time with blanks between them (cells 55 to 59, 114 to 118,
+  // 174 to 178, 235 to 239): a run of five each, a head each (two runs that could share a long
+  // head of two save nothing). Then a blank (1) and 759 repeats (7 long and a short, 15). The
+  // table of 28 would write the 12 cells of 9B to 9D as bytes, 3 symbols each: 14 more. With
+  // the size (2), the characters take 2 + 63 + 244 + 16 symbols; the attributes 24, as any
+  // blank plane.
+  std::size_t symbols = 0;
+  for (const std::string& string : encodePacked(planesOf(screen))) {
+    symbols += string.size();
+  }
+  EXPECT_EQ(symbols, 2U + 63 + 244 + 16 + 24);
+  EXPECT_EQ(decoded(screen).cells, screen.cells);
 }
 
 TEST(PackedCodingTest, EveryCharacterAndAttributeByteComesBack) {

@@ -151,6 +151,9 @@ TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
       {after(":' mine"), ""},
       {after(":" + std::string(80, 'x')),
        "line 110: \":xxxxxxxxxxxxxxxxxxx...\" follows the string; only a remark may"},
+      // Twenty characters are shown whole; '~' is printable.
+      {after(":~" + std::string(18, 'x')),
+       "line 110: \":~xxxxxxxxxxxxxxxxxx\" follows the string; only a remark may"},
       // A hand edit that leaves no coding is refused, naming the line: a first repeat of 12
       // ('h') makes the plane's last token, at 25, run one cell past its end; the character
       // plane ends line 110, so what follows on it is refused; a long repeat cut before its

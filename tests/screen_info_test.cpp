@@ -66,7 +66,8 @@ TEST(ScreenInfoTest, GivesBothMemoriesFromAnyFirstLine) {
   // "' attr" (13). Packed: the remark (28) and a DATA line of 9 bytes for each plane's string:
   // the size (2), then each plane of one byte as an empty table (1), its first cell as a
   // byte (3) and 999 repeats in ten tokens (20): 26 symbols, then 24.
-  for (const int first : {0, 30000, 64000}) {  // from 64000 the hex listing would pass 65529
+  // From 64000 the hex listing would pass 65529, from 65529 the packed one too.
+  for (const int first : {0, 30000, 64000, 65529}) {
     ConversionOptions options;
     options.firstLineNumber = first;
     const std::string info = describeScreen(Format::kBin, blank({40, 25}), options);

@@ -5,7 +5,8 @@ each listing costs.
 For several screens (the sample, made-up cells of every byte at 40 x 25 and 80 x 25, random
 cells, runs across row ends, long runs of each kind of token), cellconv writes the packed listing; a program sets WIDTH 40 or 80,
 RESTOREs the listing's first line, GOSUBs the loader and PEEKs the text page back, which must
-hold the cells. Windows of the text art drawn for the tests (fixtures/*.ans) must come out of
+hold the cells. A listing written by hand with every head of the coding must be drawn and read
+back as the coding's rules say. Windows of the text art drawn for the tests (fixtures/*.ans) must come out of
 the packed listing as they come out of the hex listing, drawn by BASIC's READ and POKE. Three
 screens in one program, a hex listing and two packed ones, are each drawn after their own
 RESTORE. And the BASIC memory that cellconv --info tells for the
@@ -193,6 +194,91 @@ def check_two_screens(cellconv_exe, workdir):
     return [("a hex and two packed listings in one program, each after its RESTORE", error)]
 
 
+def every_head_listing(first_line):
+    """A packed listing of a 40 x 25 screen built token by token from the coding's rules, so that
+    each plane holds every head from 0 to 91, and the cells it stands for. Each plane: a table of
+    91 bytes; entries 0 to 27 alone; runs of 2 to 21 entries (heads 28 to 47), then 22 (48, C 0);
+    runs of 1 to 8 bytes (49 to 56), then 9 (57, C 0); 1 to 16 repeats (58 to 73), then 17 (74,
+    C 0); 1 to 16 copies of the row above (75 to 90), then 17 (91, C 0); 369 repeats to the
+    plane's end: 108 three times (74, C 91) and 45 (74, C 28)."""
+    symbol = lambda value: chr(35 + value)
+    hex_of = lambda byte: f"{byte:02X}"
+    planes = []
+    for multiplier, offset in ((7, 3), (5, 1)):  # 91 bytes, no two alike: 7 and 5 are odd
+        table = [(multiplier * entry + offset) % 256 for entry in range(91)]
+        cells, tokens = [], []
+        entry = 0
+
+        def entries(count):
+            nonlocal entry
+            picked = [(entry + at) % 91 for at in range(count)]
+            entry = (entry + count) % 91
+            cells.extend(table[e] for e in picked)
+            return "".join(symbol(e) for e in picked)
+
+        def data_bytes(count):
+            values = [(len(cells) * 3 + at * 11 + offset) % 256 for at in range(count)]
+            cells.extend(values)
+            return "".join(hex_of(v) for v in values)
+
+        def repeats(count):
+            cells.extend([cells[-1]] * count)
+            return ""
+
+        def copies(count):
+            for _ in range(count):
+                cells.append(cells[-40])
+            return ""
+
+        for head in range(28):
+            tokens.append(symbol(head))
+            cells.append(table[head])
+        # Each kind of run: its first head, its fewest cells, its short heads, then its long head.
+        for head, fewest, shorts, run in ((28, 2, 20, entries), (49, 1, 8, data_bytes),
+                                          (58, 1, 16, repeats), (75, 1, 16, copies)):
+            for count in range(fewest, fewest + shorts):
+                tokens.append(symbol(head + count - fewest) + run(count))
+            tokens.append(symbol(head + shorts) + symbol(0) + run(fewest + shorts))
+        for count in (108, 108, 108, 45):
+            tokens.append(symbol(74) + symbol(count - 17) + repeats(count))
+        assert len(cells) == 1000
+        strings = [("K<" if not planes else "") + symbol(91) + "".join(hex_of(b) for b in table)]
+        for token in tokens:
+            if len(strings[-1]) + len(token) > 240:
+                strings.append("")
+            strings[-1] += token
+        planes.append((strings, cells))
+    lines = [f"{first_line} REM packed screen 40 x 25"]
+    for string in planes[0][0] + planes[1][0]:
+        lines.append(f"{first_line + 10 * len(lines)} DATA \"{string}\"")
+    page = [byte for pair in zip(planes[0][1], planes[1][1]) for byte in pair]
+    return "\n".join(lines) + "\n", page
+
+
+def check_every_head(cellconv_exe, workdir):
+    """drawpacked and cellconv both read a listing that holds every head, written by hand."""
+    listing, page = every_head_listing(30000)
+    write(workdir, "LISTING.BAS", crlf(listing))
+    results = []
+    try:
+        read = cellconv(cellconv_exe, os.path.join(workdir, "LISTING.BAS"), "--to", "bin", "-")
+        # A BIN file holds the cells, then a SAUCE record.
+        results.append(("cellconv reads a listing of every head",
+                        None if list(read[:len(page)]) == page else "wrong cells"))
+    except RuntimeError as failure:
+        results.append(("cellconv reads a listing of every head", str(failure)))
+    write(workdir, "MAIN.BAS", crlf(
+        f"10 SCREEN 0: WIDTH 40: RESTORE 30000: GOSUB 60000\n20 {dump('PAGE.TXT', 1000)}\n30 END\n"))
+    try:
+        run_basic(workdir, 'LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN', ["PAGE.TXT"])
+        got = numbers(workdir, "PAGE.TXT")
+        error = None if got == page else f"{sum(a != b for a, b in zip(got, page))} bytes differ of 2000"
+    except RuntimeError as failure:
+        error = str(failure)
+    results.append(("drawpacked draws a listing of every head", error))
+    return results
+
+
 def check_memory(cellconv_exe, examples, workdir):
     """--info's memory figures against what FRE(0) loses when each listing is merged."""
     write(workdir, "FRE.BAS", crlf('1 OPEN "O", #1, "FRE.TXT": PRINT #1, FRE(0): CLOSE #1: END\n'))
@@ -223,6 +309,7 @@ def main():
         shutil.copy(os.path.join(examples, "drawpacked.bas"), os.path.join(workdir, "DRAW.BAS"))
         failures = report(check_screens(cellconv_exe, examples, workdir))
         failures += report(check_two_screens(cellconv_exe, workdir))
+        failures += report(check_every_head(cellconv_exe, workdir))
         failures += report(check_memory(cellconv_exe, examples, workdir))
     return 1 if failures else 0
 
