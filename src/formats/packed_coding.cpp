@@ -41,7 +41,8 @@ constexpr std::int64_t kHexPerByte = 10;
 constexpr std::int64_t kBudgetPercent = 95;
 
 // How much a tenth of a millisecond weighs against a symbol, in ten-thousandths of a symbol:
-// the writer tries each in turn and keeps the first coding that draws within the budget.
+// the writer tries each in turn and keeps the first coding that draws within the budget (or,
+// should none, the last).
 constexpr std::array<std::int64_t, 16> kTimeWeights = {0,    50,   100,  200,  300,   500,
                                                        700,  1000, 1500, 2000, 3000,  5000,
                                                        8000, 13000, 20000, 40000};
@@ -139,8 +140,8 @@ PlaneCoding codePlane(PlaneBytes plane, std::size_t cells, std::size_t columns,
   return coding;
 }
 
-// The best coding of a plane for a weight of time: over tables of the most used values, the
-// one of least weight.
+// The best coding of a plane for a weight of time: of the tables of the 0, 4, 8, ... most used
+// values and of all of them (at most 91), the one whose coding weighs least.
 PlaneCoding bestPlaneCoding(PlaneBytes plane, std::size_t cells, std::size_t columns,
                             const std::vector<std::uint8_t>& values, std::int64_t timeWeight) {
   const std::size_t most = std::min(values.size(), static_cast<std::size_t>(kMostTableEntries));

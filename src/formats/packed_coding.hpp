@@ -28,10 +28,11 @@
 // the first) and ends one, so the loader reads a table in one piece and checks for a plane's
 // end only between strings.
 //
-// The writer chooses the tokens by the shortest coding of each plane (a shortest path over its
-// cells), weighing each token's symbols against the time BASIC takes to draw it: it takes the
-// shortest coding whose drawing time, by the loader's measured costs, stays well under the time
-// a loader of the hex listing takes for the same screen.
+// The writer chooses the tokens by a shortest path over each plane's cells, weighing each
+// token's symbols against the time BASIC takes to draw it (the loader's measured costs). It
+// tries a fixed series of weights of time, heavier each time, and keeps the first coding whose
+// estimated drawing time is under the budget: a little less than a loader of the hex listing
+// takes for the same screen. Most screens meet it at weight 0, the fewest symbols.
 #pragma once
 
 #include <cstddef>
