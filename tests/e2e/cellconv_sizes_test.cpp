@@ -129,7 +129,8 @@ TEST_F(CellconvSizesTest, WritesTheListingPackedAndReadsItBack) {
     EXPECT_EQ(back.err, "") << size;
     EXPECT_TRUE(contentOf(path("back.xb")) == picture) << size;
     const RunResult info = runCellconv("", {.args = {"--info", path("screen.bas")}});
-    EXPECT_EQ(info.out.substr(0, info.out.find('\n')), "format: listing (packed)") << size;
+    const std::string firstLine = textLines("format: listing (packed)\n");
+    EXPECT_EQ(info.out.substr(0, firstLine.size()), firstLine) << size;
   }
 }
 
