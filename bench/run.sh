@@ -212,8 +212,8 @@ for columns in 40 80; do
 done
 
 echo "== packed listing: drawing a screen in pcbasic, drawpacked against the hex loader"
-# The previous coding's loader, timed the same way on the same screens before it went:
-echo "previous coding: sample 40 x 25 4.30 s, random cells 40 x 25 7.65 s; slower than the hex loader on most screens"
+# The previous coding's loader, timed the same way on the same screens before it went (once):
+echo "previous coding: real art median 2.13 s (40 x 25), 4.58 s (80 x 25); sample 1.35 s; random cells 1.45 s (40), 2.95 s (80); slower than the hex loader on dense art (k1-remix 40 x 25 2.65 s, ungenannt_cowboy 3.20 s)"
 if ! command -v pcbasic >/dev/null; then
   echo "skipped: pcbasic is not installed (apt-get install python3-pcbasic)"
 else
