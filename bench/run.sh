@@ -11,6 +11,7 @@
 # above the sample's; its conversion of a whole 80 x 20,000 picture (ANSI, BIN or XBin) to BIN,
 # XBin, ANSI or the terminal at most 4 bytes a cell of peak memory above the sample's (its time
 # is shown beside wc -l's, with no budget); the peak memory of the text screens' paths is shown.
+# The packed listing: see its section below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -158,14 +159,18 @@ for path in "bsave bin" "bsave xbin" "bsave ansi" "bsave term" "xbin values" "xb
   echo "peak memory, $from to $to: 40 x 25 ${small_screen} KiB  80 x 50 ${big_screen} KiB"
 done
 
-# The packed listing beside the hex listing. Memory: what each takes once merged, as cellconv
-# --info tells it, on real screens (the sample, examples/screen.ans, every 40 x 25 and 80 x 25
-# window of the test fixtures' text art, ten rows apart and at the bottom) and on random cells
-# (fixed seed). Budgets: the median real screen at most 15 % of its hex listing, the worst at
-# most 40 %, random cells at most 60 %. Time: drawing a screen in pcbasic (timed with TIMER
-# inside BASIC) with examples/drawpacked.bas, against READ, VAL("&H"+...) and POKE from the hex
-# listing; no budget, shown side by side (skipped without pcbasic).
-echo "== packed listing: BASIC memory against the hex listing's (cellconv --info)"
+# The packed listing beside the hex listing, on real art: the 40 x 25 and 80 x 25 windows at the
+# top-left corner of every piece in $CELLPACK_ART (../shared/art/ans unless set; the art is read
+# where it lies, never copied), and random cells (fixed seed). Memory: what each listing takes
+# once merged, as cellconv --info tells it. Budgets: at 40 and at 80 columns the median window
+# at most 12 % of its hex listing, the worst at most 25 %; random cells at most 60 %. Time:
+# drawing each screen in pcbasic with examples/drawpacked.bas, against examples/loader.bas with
+# the hex listing (skipped without pcbasic); the goal is the packed loader no slower on any
+# screen.
+art=${CELLPACK_ART:-../shared/art/ans}
+echo "== packed listing: BASIC memory against the hex listing's (cellconv --info), on $art"
+# The coding this one replaced, measured the same way on the same windows before it went:
+echo "previous coding: 40 x 25 median 23.5 % worst 40.4 %; 80 x 25 median 22.8 % worst 38.2 %; random cells 56.6 % (40), 56.5 % (80)"
 python3 - "$work/random40.bin" "$work/random80.bin" <<'PY'
 import random, sys
 for name, columns in zip(sys.argv[1:], (40, 80)):
@@ -178,72 +183,82 @@ memory_ratio() {  # the packed listing's memory over the hex listing's, in %, fo
     $1 == "packed listing memory" { split($2, p, " ") }
     END { printf "%.1f %d %d\n", 100 * p[1] / h[1], p[1], h[1] }'
 }
-window() {  # the --size $1 window at --at $2 of picture $3, as a BIN screen in $work/window.bin
-  "$cellconv" --size "$1" --at "$2" "$3" --to bin "$work/window.bin"
-}
-: >"$work/ratios"
-real_screen() {  # name, then cellconv's --info arguments
-  local name=$1
-  shift
-  read -r ratio packed hex < <(memory_ratio "$@")
-  printf '%-34s %6d of %6d bytes  %5.1f %%\n' "$name" "$packed" "$hex" "$ratio"
-  echo "$ratio" >>"$work/ratios"
-}
-real_screen "examples/screen.csv" examples/screen.csv
-real_screen "examples/screen.ans" examples/screen.ans
-fixtures=tests/integration/fixtures
-for picture in art tall; do
-  rows=$("$cellconv" --info "$fixtures/$picture.ans" | tr -d "\r" | sed -n 's/^size: [0-9]* x \([0-9]*\) cells/\1/p')
-  for top in $( (seq 0 10 $((rows - 25)); echo $((rows - 25))) | sort -nu); do
-    for at in 0,80 0,40 40,40; do  # left column, width
-      left=${at%,*} width=${at#*,}
-      window "${width}x25" "$left,$top" "$fixtures/$picture.ans"
-      real_screen "$picture.ans ${width} x 25 at $left,$top" --columns "$width" "$work/window.bin"
+windows=()
+if [[ -d $art ]]; then
+  for piece in "$art"/*; do
+    for columns in 40 80; do
+      window=$work/window$((${#windows[@]} + 1)).bin
+      "$cellconv" --size "${columns}x25" --at 0,0 "$piece" --to bin "$window" 2>/dev/null
+      windows+=("$columns $window $(basename "$piece")")
     done
   done
-done
-sort -n "$work/ratios" | awk '{ r[NR] = $1 } END {
-  median = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
-  printf "real screens: %d  median %.1f %% (budget 15)  worst %.1f %% (budget 40)\n", NR, median, r[NR] }'
+else
+  echo "skipped: no art in $art (set CELLPACK_ART)"
+fi
 for columns in 40 80; do
+  : >"$work/ratios"
+  for entry in "${windows[@]}"; do
+    read -r width window name <<<"$entry"
+    [[ $width == "$columns" ]] || continue
+    read -r ratio packed hex < <(memory_ratio --columns "$columns" "$window")
+    printf '%-28s %d x 25 %6d of %6d bytes  %5.1f %%\n' "$name" "$columns" "$packed" "$hex" "$ratio"
+    echo "$ratio" >>"$work/ratios"
+  done
+  [[ -s $work/ratios ]] && sort -n "$work/ratios" | awk -v c="$columns" '{ r[NR] = $1 } END {
+    median = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
+    printf "real art %d x 25: %d windows  median %.1f %% (budget 12)  worst %.1f %% (budget 25)\n", c, NR, median, r[NR] }'
   read -r ratio packed hex < <(memory_ratio --columns "$columns" "$work/random$columns.bin")
   printf 'random cells %d x 25: %d of %d bytes  %.1f %% (budget 60)\n' "$columns" "$packed" "$hex" "$ratio"
 done
 
 echo "== packed listing: drawing a screen in pcbasic, drawpacked against the hex loader"
+# The previous coding's loader, timed the same way on the same screens before it went (once):
+echo "previous coding: real art median 2.13 s (40 x 25), 4.58 s (80 x 25); sample 1.35 s; random cells 1.45 s (40), 2.95 s (80); slower than the hex loader on dense art (k1-remix 40 x 25 2.65 s, ungenannt_cowboy 3.20 s)"
 if ! command -v pcbasic >/dev/null; then
   echo "skipped: pcbasic is not installed (apt-get install python3-pcbasic)"
 else
-  draw_seconds() {  # the seconds BASIC takes to draw listing $1 (packed or hex) at width $2
-    local columns=$2 cells=$(($2 * 25)) draw
-    if [[ $1 == packed ]]; then
+  # The seconds BASIC takes from the start of a program that draws listing $1 (packed or hex)
+  # at width $2 to its end, by TIMER, the program doing nothing else: the hex listing drawn by
+  # examples/loader.bas (or loader80.bas) without its lines that write CELLS.TXT and wait for a
+  # key, the packed one by RESTORE and GOSUB into examples/drawpacked.bas. The least of two
+  # runs, since the interpreter's own pauses vary.
+  draw_seconds() {
+    local kind=$1 columns=$2 program best=
+    if [[ $kind == packed ]]; then
+      printf '%s\r\n' "10 T!=TIMER: SCREEN 0: WIDTH $columns: RESTORE 30000: GOSUB 60000" \
+        >"$work/MAIN.BAS"
       cp examples/drawpacked.bas "$work/DRAW.BAS"
-      draw="GOSUB 60000"
+      program='LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN'
     else
-      printf '%s\r\n' "60000 DEF SEG=&HB800: FOR I=0 TO $((cells - 1)): READ H\$: POKE 2*I,VAL(\"&H\"+H\$): NEXT" \
-        "60010 FOR I=0 TO $((cells - 1)): READ H\$: POKE 2*I+1,VAL(\"&H\"+H\$): NEXT: DEF SEG: RETURN" \
-        >"$work/DRAW.BAS"
-      draw="GOSUB 60000"
+      local loader=examples/loader.bas
+      [[ $columns == 80 ]] && loader=examples/loader80.bas
+      { printf '5 T!=TIMER\r\n'; awk '{ n = $1 + 0 } n < 90' "$loader"; } >"$work/MAIN.BAS"
+      program='LOAD "MAIN.BAS":MERGE "LISTING.BAS":RUN'
     fi
-    printf '%s\r\n' "10 SCREEN 0: WIDTH $columns: RESTORE 30000: T!=TIMER: $draw: T!=TIMER-T!" \
-      '20 OPEN "O", #1, "TIME.TXT": PRINT #1, T!: CLOSE #1: END' >"$work/MAIN.BAS"
-    rm -f "$work/TIME.TXT"
-    (cd "$work" && HOME=$work pcbasic --interface=none --quit=True \
-      --exec='LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN' </dev/null >/dev/null 2>&1)
-    tr -d ' \r\032' <"$work/TIME.TXT"
+    printf '%s\r\n' '20000 T!=TIMER-T!: OPEN "O", #1, "TIME.TXT": PRINT #1, T!: CLOSE #1: END' \
+      >>"$work/MAIN.BAS"
+    for _ in 1 2; do
+      rm -f "$work/TIME.TXT"
+      (cd "$work" && HOME=$work pcbasic --interface=none --quit=True --exec="$program" </dev/null >/dev/null 2>&1)
+      best=$(tr -d ' \r\032' <"$work/TIME.TXT" | awk -v b="$best" '{ print (b == "" || $1 < b) ? $1 : b }')
+    done
+    echo "$best"
   }
   declare -A seconds
-  for screen in "sample 40 examples/screen.csv" "random 40 $work/random40.bin" \
-    "random 80 $work/random80.bin" "art.ans 80 $fixtures/art.ans"; do
-    read -r name columns input <<<"$screen"
+  slower=0
+  for entry in "40 examples/screen.csv sample" "40 $work/random40.bin random" \
+    "80 $work/random80.bin random" "${windows[@]}"; do
+    read -r columns input name <<<"$entry"
     width=()
     [[ $input == *.bin ]] && width=(--columns "$columns")
     for kind in hex packed; do
       "$cellconv" "${width[@]}" $([[ $kind == packed ]] && echo --packed) "$input" \
-        --to listing "$work/LISTING.BAS"
+        --to listing "$work/LISTING.BAS" 2>/dev/null
       seconds[$kind]=$(draw_seconds "$kind" "$columns")
     done
-    printf '%-8s %d x 25: hex loader %6.2f s  drawpacked %6.2f s\n' "$name" "$columns" \
+    printf '%-28s %d x 25: hex loader %6.2f s  drawpacked %6.2f s\n' "$name" "$columns" \
       "${seconds[hex]}" "${seconds[packed]}"
+    awk -v h="${seconds[hex]}" -v p="${seconds[packed]}" 'BEGIN { exit !(p > h) }' && slower=$((slower + 1))
   done
+  echo "screens where drawpacked was slower than the hex loader: $slower (goal 0)"
 fi

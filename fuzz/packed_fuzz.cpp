@@ -53,18 +53,23 @@ std::optional<std::string> lineNumbered(const std::string& program, long number)
 }
 
 // The model: the remark line says "packed screen W x H"; the DATA lines that follow it, ten
-// apart, hold quoted strings whose symbols, joined, are the coding. Each symbol is its code
-// minus '#'. The first two are the columns and rows; then come tokens of both planes in turn,
-// cell after cell: a head H below 46 is followed by H + 1 bytes, one at or above 46 by one byte
-// repeated H - 44 times; every byte is two hex digits.
+// apart, each hold a quoted string of symbols, a symbol its code minus '#'. The first string
+// starts with the columns and rows. Each plane (the characters, then the attributes) starts a
+// string with its table: a count, then that many bytes, none twice, all in that string. Then
+// cell after cell a head H: below 28 the table's entry H; 28 to 47 H - 26 entries, a symbol
+// each; 48 and C, 22 + C entries; 49 to 56 H - 48 bytes; 57 and C, 9 + C bytes; 58 to 73 the
+// cell before, H - 57 times; 74 and C, 17 + C times; 75 to 90 the cell above, H - 74 times; 91
+// and C, 17 + C times. A byte is two hex digits, in either case. A token lies in one string,
+// and the string that holds a plane's last cell ends with it.
 std::optional<Screen> modelScreen(const std::string& program, int first) {
   const std::optional<std::string> remark = lineNumbered(program, first);
   if (!remark) {
     return std::nullopt;
   }
-  std::string symbols;
+  std::string symbols;  // the string being read
+  std::size_t at = 0;
   std::size_t lineCount = 0;
-  const auto moreSymbols = [&]() {
+  const auto nextString = [&]() {
     const std::optional<std::string> line =
         lineNumbered(program, first + 10 * static_cast<long>(++lineCount));
     if (!line) {
@@ -79,62 +84,110 @@ std::optional<Screen> modelScreen(const std::string& program, int first) {
     if (rest.empty() || rest[0] != '"' || close == std::string::npos) {
       return false;
     }
-    symbols += rest.substr(1, close - 1);
-    return true;
+    symbols = rest.substr(1, close - 1);
+    at = 0;
+    return std::all_of(symbols.begin(), symbols.end(),
+                       [](char symbol) { return symbol >= '#' && symbol <= '~'; });
   };
-  std::size_t at = 0;
-  // The value of the symbol at `at`, reading more lines as needed.
-  const auto next = [&]() -> int {
-    while (at >= symbols.size()) {
-      if (!moreSymbols()) {
-        return -1;
-      }
-    }
-    const char symbol = symbols[at++];
-    return symbol >= '#' && symbol <= '~' ? symbol - '#' : -1;
+  // The value of the next symbol of this string, or -1 at its end.
+  const auto next = [&]() { return at < symbols.size() ? symbols[at++] - '#' : -1; };
+  const auto hexDigit = [](int value) {
+    const char digit = static_cast<char>(value + '#');
+    const std::size_t found = std::string("0123456789ABCDEF").find(upper({digit}));
+    return value < 0 || found == std::string::npos ? -1 : static_cast<int>(found);
   };
-  bool wrong = false;
   const auto byte = [&]() {
-    const std::string hex = "0123456789ABCDEF";
-    const int high = next();
-    const int low = next();
-    const std::size_t highValue = high < 0 ? hex.npos : hex.find(upper({static_cast<char>(high + '#')}));
-    const std::size_t lowValue = low < 0 ? hex.npos : hex.find(upper({static_cast<char>(low + '#')}));
-    wrong = wrong || highValue == hex.npos || lowValue == hex.npos;
-    return static_cast<int>(highValue * 16 + lowValue);
+    const int high = hexDigit(next());
+    const int low = hexDigit(next());
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
   };
-  const int columns = next();
-  const int rows = next();
-  if (columns < 0 || rows < 0) {
+  if (!nextString()) {
     return std::nullopt;
   }
-  if (!isTextScreen(ScreenSize{static_cast<std::uint32_t>(columns), static_cast<std::uint32_t>(rows)})) {
+  const int columns = next();
+  const int rows = next();
+  if (columns < 0 || rows < 0 ||
+      !isTextScreen(ScreenSize{static_cast<std::uint32_t>(columns), static_cast<std::uint32_t>(rows)})) {
     return std::nullopt;
   }
   Screen screen = Screen::blank(ScreenSize{static_cast<std::uint32_t>(columns),
                                            static_cast<std::uint32_t>(rows)});
   const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-  std::vector<int> bytes;
-  while (bytes.size() < 2 * cells) {
-    const int head = next();
-    if (head < 0 || wrong) {
+  for (std::size_t plane = 0; plane < 2; ++plane) {
+    if (plane == 1 && !nextString()) {
       return std::nullopt;
     }
-    if (head < 46) {
-      for (int n = 0; n <= head; ++n) {
-        bytes.push_back(byte());
+    const int count = next();
+    std::vector<int> table;
+    for (int entry = 0; entry < count; ++entry) {
+      const int value = byte();
+      if (value < 0 || std::find(table.begin(), table.end(), value) != table.end()) {
+        return std::nullopt;
       }
-    } else {
-      bytes.insert(bytes.end(), static_cast<std::size_t>(head - 44), byte());
+      table.push_back(value);
     }
-  }
-  for (std::size_t cell = 0; cell < cells; ++cell) {
-    screen.cells[2 * cell] = static_cast<std::uint8_t>(bytes[cell]);
-    screen.cells[2 * cell + 1] = static_cast<std::uint8_t>(bytes[cells + cell]);
+    if (count < 0) {
+      return std::nullopt;
+    }
+    const auto cellOf = [&](std::size_t place) -> std::uint8_t& { return screen.cells[2 * place + plane]; };
+    std::size_t cell = 0;
+    while (cell < cells) {
+      while (at == symbols.size()) {
+        if (!nextString()) {
+          return std::nullopt;
+        }
+      }
+      const int head = next();
+      // The token's kind, its fewest cells and its long head's value.
+      int kind = 0;
+      std::size_t times = 1;
+      if (head >= 28) {
+        const int firsts[] = {28, 49, 58, 75};
+        const std::size_t fewest[] = {2, 1, 1, 1};
+        const int longs[] = {48, 57, 74, 91};
+        kind = head < 49 ? 1 : head < 58 ? 2 : head < 75 ? 3 : 4;
+        times = fewest[kind - 1] + static_cast<std::size_t>(head - firsts[kind - 1]);
+        if (head == longs[kind - 1]) {
+          const int more = next();
+          if (more < 0) {
+            return std::nullopt;
+          }
+          times += static_cast<std::size_t>(more);
+        }
+      }
+      if (cell + times > cells) {
+        return std::nullopt;
+      }
+      const std::size_t back = kind == 3 ? 1 : static_cast<std::size_t>(columns);
+      if (kind >= 3 && cell < back) {
+        return std::nullopt;
+      }
+      for (std::size_t n = 0; n < times; ++n, ++cell) {
+        int value = 0;
+        if (kind <= 1) {
+          const int entry = kind == 0 ? head : next();
+          if (entry < 0 || entry >= static_cast<int>(table.size())) {
+            return std::nullopt;
+          }
+          value = table[static_cast<std::size_t>(entry)];
+        } else if (kind == 2) {
+          value = byte();
+          if (value < 0) {
+            return std::nullopt;
+          }
+        } else {
+          value = cellOf(cell - back);
+        }
+        cellOf(cell) = static_cast<std::uint8_t>(value);
+      }
+    }
+    if (at != symbols.size()) {
+      return std::nullopt;
+    }
   }
   const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
   const std::string said = trimmedFront(*remark);
-  if (wrong || upper(said.substr(0, 3)) != "REM" ||
+  if (upper(said.substr(0, 3)) != "REM" ||
       said.substr(std::min<std::size_t>(3, said.size())) != " packed screen " + size) {
     return std::nullopt;
   }

@@ -12,17 +12,22 @@
 
 namespace {
 
-// The blank 40 x 25 screen's coding, worked out by hand in packed_coding_test.cpp.
-std::string blankSymbols() {
-  std::string symbols = "K<";
-  for (const char* plane : {"20", "07"}) {
-    for (int run = 0; run < 21; ++run) {
-      symbols += std::string("~") + plane;
-    }
-    symbols += std::string("\\") + plane;
+// The blank 40 x 25 screen's coding, worked out by hand from the coding's rules: each plane
+// starts a string, as an empty table ('#'), its first cell as one byte ('T' and its hex), then
+// 999 repeats. Nine long repeats of 108 ('m~') leave 27, one more token of two symbols or two
+// of one: 20 symbols at least. The writer takes the first token as short as that allows, 11
+// ('g'), then 16 ('l') to leave the nine long ones.
+std::string blankString(const char* byte) {
+  std::string symbols = std::string("#T") + byte + "gl";
+  for (int repeat = 0; repeat < 9; ++repeat) {
+    symbols += "m~";
   }
   return symbols;
 }
+const std::string kBlankCharacters = "K<" + blankString("20");  // with the size, 'K' 40 '<' 25
+const std::string kBlankAttributes = blankString("07");
+const std::string kBlankData =
+    "DATA \"" + kBlankCharacters + "\"\n120 DATA \"" + kBlankAttributes + "\"\n";
 
 Screen randomScreen(ScreenSize size, unsigned seed) {
   Screen screen = Screen::blank(size);
@@ -37,7 +42,8 @@ TEST(PackedListingTest, WritesTheRemarkThenOneDataStringALine) {
   std::string bytes;
   std::string problem;
   ASSERT_TRUE(writePackedListing(Screen::blank({40, 25}), 1000, &bytes, &problem)) << problem;
-  EXPECT_EQ(bytes, "1000 REM packed screen 40 x 25\r\n1010 DATA \"" + blankSymbols() + "\"\r\n");
+  EXPECT_EQ(bytes, "1000 REM packed screen 40 x 25\r\n1010 DATA \"" + kBlankCharacters +
+                       "\"\r\n1020 DATA \"" + kBlankAttributes + "\"\r\n");
 }
 
 TEST(PackedListingTest, EveryScreenComesBackInShortPrintableLines) {
@@ -79,7 +85,7 @@ TEST(PackedListingTest, RefusesAFirstLinePastBasicsLast) {
   EXPECT_FALSE(writePackedListing(Screen::blank({40, 25}), 65529, &bytes, &problem));
   EXPECT_EQ(problem,
             "the packed listing of the 40 x 25 screen from line 65529 would end at line "
-            "65539, past 65529, BASIC's largest line number");
+            "65549, past 65529, BASIC's largest line number");
 }
 
 // A line's text, `line` less its line feed, with blanks added to make it `size` characters.
@@ -89,19 +95,25 @@ std::string paddedTo(std::size_t size, const std::string& line) {
 }
 
 TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
-  const std::string data = "DATA \"" + blankSymbols() + "\"\n";
-  const std::string half = blankSymbols().substr(0, 68);
-  const std::string rest = blankSymbols().substr(68);
+  const std::string data = kBlankData;  // lines 110 and 120
+  const std::string first = "DATA \"" + kBlankCharacters + "\"\n";
+  const std::string second = "120 DATA \"" + kBlankAttributes + "\"\n";
+  // The listing with `text` after line 110's string.
+  const auto after = [&](const std::string& text) {
+    return "100 REM packed screen 40 x 25\n110 DATA \"" + kBlankCharacters + "\"" + text + "\n" +
+           second;
+  };
   const struct {
     std::string program;
     const char* problem;
   } cases[] = {
-      {"10 PRINT\n100 REM packed screen 40 x 25\n110 " + data + "120 DATA 1\n", ""},
+      {"10 PRINT\n100 REM packed screen 40 x 25\n110 " + data + "130 DATA 1\n", ""},
       {"100 REM packed screen 40 x 25\n", "line 110: DATA line missing"},
       {"100 REM packed screen 40 x 25\n105 PRINT\n110 " + data,
        "line 105: not part of the packed listing"},
-      {"100 REM packed screen 40 x 25\n110 DATA \"" + half + "\"\n130 DATA \"" + rest + "\"\n",
+      {"100 REM packed screen 40 x 25\n110 " + first + "130 DATA \"" + kBlankAttributes + "\"\n",
        "line 120: DATA line missing"},
+      {"100 REM packed screen 40 x 25\n110 " + first, "line 120: DATA line missing"},
       {"100 REM packed screen 80 x 25\n110 " + data,
        "line 100: the remark's size is not the one its DATA gives: 40 x 25"},
       {"100 REM packed screen 40 x 25\n110 DATA K<~20\n",
@@ -109,29 +121,51 @@ TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
       {"100 REM packed screen 40 x 25\n110 DATA \"K<!\"\n",
        "line 110: '!' at 3 is not a symbol of the coding ('#' to '~')"},
       // BASIC would keep the last copy of a line; which was meant is not guessed.
-      {"100 REM packed screen 40 x 25\n110 DATA \"" + half + "\"\n110 DATA \"" + rest + "\"\n",
+      {"100 REM packed screen 40 x 25\n110 " + first + "110 DATA \"" + kBlankAttributes + "\"\n",
        "line 110: DATA line given twice"},
       {"100 REM packed screen 40 x 25\n110 " + data + "110 " + data,
        "line 110: DATA line given twice"},
-      {"100 REM packed screen 40 x 25\n110 DATA \"" + half + "\"\n120 DATA \"" + rest +
-           "\"\n110 DATA \"" + half + "\"\n",
+      {"100 REM packed screen 40 x 25\n110 " + data + "110 " + first,
        "line 110: DATA line given twice"},
       // Past the listing's last line the lines are the program's, given twice or not.
-      {"100 REM packed screen 40 x 25\n110 " + data + "120 PRINT\n120 PRINT\n", ""},
+      {"100 REM packed screen 40 x 25\n110 " + data + "130 PRINT\n130 PRINT\n", ""},
       // The remark, given twice, is still a remark.
       {"100 REM packed screen 40 x 25\n110 " + data + "100 REM packed screen 40 x 25\n", ""},
-      {"100 REM packed screen 40 x 25\n110 DATA \"" + blankSymbols() + std::string(250, ' ') +
-           "\"\n",
+      {after(std::string(250, ' ')),
        "line 110: more than 255 characters, more than a BASIC line holds"},
       // A line's text after its number holds at most 255 characters; the first line's too.
-      {"100 REM packed screen 40 x 25\n110" + paddedTo(255, data) + "\n", ""},
-      {"100 REM packed screen 40 x 25\n110" + paddedTo(256, data) + "\n",
+      {"100 REM packed screen 40 x 25\n110" + paddedTo(255, first) + "\n" + second, ""},
+      {"100 REM packed screen 40 x 25\n110" + paddedTo(256, first) + "\n" + second,
        "line 110: more than 255 characters, more than a BASIC line holds"},
       {"100" + std::string(230, ' ') + "REM packed screen 40 x 25X\n110 " + data,
        "line 100: not the remark of a packed screen"},
       {"100 REM packed screen 40 x 25\n110 " + data + "105 PRINT\n",
        "line 105: not part of the packed listing"},
-      {"100 REM packed screen 40 x 25\n110 data \"" + blankSymbols() + "\"  \n", ""},
+      {"100 REM packed screen 40 x 25\n110 data \"" + kBlankCharacters + "\"  \n" + second, ""},
+      // Nothing may follow the string but a remark after a colon.
+      {after(",\"X\""), "line 110: \",\"X\"\" follows the string; only a remark may"},
+      {after(" :PRINT"), "line 110: \":PRINT\" follows the string; only a remark may"},
+      {after(" REM mine"), "line 110: \"REM mine\" follows the string; only a remark may"},
+      {after(" \x01\x7f"), "line 110: \"??\" follows the string; only a remark may"},
+      {after(" : rem mine"), ""},
+      {after(":' mine"), ""},
+      {after(":" + std::string(80, 'x')),
+       "line 110: \":xxxxxxxxxxxxxxxxxxx...\" follows the string; only a remark may"},
+      // Twenty characters are shown whole; '~' is printable.
+      {after(":~" + std::string(18, 'x')),
+       "line 110: \":~xxxxxxxxxxxxxxxxxx\" follows the string; only a remark may"},
+      // A hand edit that leaves no coding is refused, naming the line: a first repeat of 12
+      // ('h') makes the plane's last token, at 25, run one cell past its end; the character
+      // plane ends line 110, so what follows on it is refused; a long repeat cut before its
+      // count.
+      {"100 REM packed screen 40 x 25\n110 DATA \"K<#T20hl" + kBlankCharacters.substr(8) +
+           "\"\n" + second,
+       "line 110: the token at 25 runs past its plane's end"},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" + kBlankCharacters + "#\"\n" + second,
+       "line 110: the token at 27 follows its plane's last cell, which ends a string"},
+      {"100 REM packed screen 40 x 25\n110 DATA \"" +
+           kBlankCharacters.substr(0, kBlankCharacters.size() - 1) + "\"\n" + second,
+       "line 110: the token at 25 runs past the string's end"},
       {"100 ' packed screen 40 x 25\n110 " + data, "line 100: not the remark of a packed screen"},
       {"110 " + data, "line 100: not the remark of a packed screen"},
   };

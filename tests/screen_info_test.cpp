@@ -52,6 +52,30 @@ TEST(ScreenInfoTest, TellsTheListingOfTheTextScreen) {
   EXPECT_EQ(line(none, "listing lines"), "(none)");
 }
 
+TEST(ScreenInfoTest, SaysWhetherAListingIsHexOrPacked) {
+  Screen packed = blank({40, 25});
+  packed.packedListing = true;
+  EXPECT_EQ(line(describeScreen(Format::kListing, packed, {}), "format"), "listing (packed)");
+  EXPECT_EQ(line(describeScreen(Format::kListing, blank({40, 25}), {}), "format"),
+            "listing (hex)");
+  EXPECT_EQ(line(describeScreen(Format::kBin, blank({40, 25}), {}), "format"), "bin");
+}
+
+TEST(ScreenInfoTest, GivesBothMemoriesFromAnyFirstLine) {
+  // The blank 40 x 25 screen. Hex: 250 DATA lines of 30 bytes, the remarks "' chars" (14) and
+  // "' attr" (13). Packed: the remark (28) and a DATA line of 9 bytes for each plane's string:
+  // the size (2), then each plane of one byte as an empty table (1), its first cell as a
+  // byte (3) and 999 repeats in ten tokens (20): 26 symbols, then 24.
+  // From 64000 the hex listing would pass 65529, from 65529 the packed one too.
+  for (const int first : {0, 30000, 64000, 65529}) {
+    ConversionOptions options;
+    options.firstLineNumber = first;
+    const std::string info = describeScreen(Format::kBin, blank({40, 25}), options);
+    EXPECT_EQ(line(info, "listing memory"), "7527 bytes once merged") << first;
+    EXPECT_EQ(line(info, "packed listing memory"), "96 bytes once merged, in 3 lines") << first;
+  }
+}
+
 TEST(ScreenInfoTest, SaysHowTheWidthWasKnown) {
   ConversionOptions columns;
   columns.columns = 40;

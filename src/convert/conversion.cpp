@@ -43,6 +43,9 @@ bool readText(Format format, const InputFile& input, const ConversionOptions& op
                         : readListing(input.stream(), options.firstLineNumber, &screen, error);
   if (read) {
     putScreen(screen, picture);
+    if (screen.packedListing) {
+      picture->markPackedListing();
+    }
   }
   return read;
 }

@@ -6,6 +6,7 @@
 #include "formats/basic_memory.hpp"
 #include "formats/code_page_437.hpp"
 #include "formats/listing_format.hpp"
+#include "formats/listing_layout.hpp"
 #include "formats/packed_listing.hpp"
 #include "io/console.hpp"
 
@@ -38,7 +39,9 @@ std::size_t lineCount(const std::string& listing) {
 
 std::string describeScreen(Format format, const Screen& screen, const ConversionOptions& options) {
   std::string text;
-  addLine(text, "format", std::string(nameOf(format)));
+  addLine(text, "format",
+          std::string(nameOf(format)) +
+              (format != Format::kListing ? "" : screen.packedListing ? " (packed)" : " (hex)"));
   addLine(text, "size", sizeText(screen.size) + " cells");
   addLine(text, "width",
           screen.guessedWidth != 0
@@ -73,14 +76,16 @@ std::string describeScreen(Format format, const Screen& screen, const Conversion
               std::to_string(options.firstLineNumber) + " to " +
               std::to_string(lastLineNumber(options.firstLineNumber, cells)));
   addLine(text, "listing bytes", std::to_string(listingSize(options.firstLineNumber, cells)));
-  // What each listing of the screen on its text screen costs a BASIC program once merged.
+  // What each listing of the screen on its text screen costs a BASIC program once merged. A
+  // line's number takes two bytes whatever its digits, so the figures are the same from any
+  // first line: they are worked out from 30000, where both listings of any text screen fit.
   Screen onText = screen;
   std::string hex;
   std::string packed;
   std::string problem;
   if (fitScreen(Format::kListing, ConversionOptions{}, &onText, &problem) &&
-      writeListing(onText, options.firstLineNumber, &hex, &problem) &&
-      writePackedListing(onText, options.firstLineNumber, &packed, &problem)) {
+      writeListing(onText, kFirstLineNumber, &hex, &problem) &&
+      writePackedListing(onText, kFirstLineNumber, &packed, &problem)) {
     addLine(text, "listing memory", std::to_string(mergedSize(hex)) + " bytes once merged");
     addLine(text, "packed listing memory", std::to_string(mergedSize(packed)) +
                                                " bytes once merged, in " +

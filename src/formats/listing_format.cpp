@@ -37,7 +37,11 @@ bool readListing(std::FILE* input, int firstLineNumber, Screen* screen, std::str
     return false;
   }
   if (listings.hex.packed()) {
-    return listings.packed.finish(screen, error);
+    if (!listings.packed.finish(screen, error)) {
+      return false;
+    }
+    screen->packedListing = true;
+    return true;
   }
   ListedScreen listed;
   if (!listings.hex.finish(&listed, error)) {

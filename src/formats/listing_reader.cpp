@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::string_view kDataKeyword = "DATA";
 
-bool startsWithRemark(std::string_view text) {
-  return text.substr(0, 1) == "'" || (text.size() >= 3 && toUpper(text[0]) == 'R' &&
-                                      toUpper(text[1]) == 'E' && toUpper(text[2]) == 'M');
-}
-
 // Where the lines of the listing of a screen of each size stand, counted in lines from the
 // first: the attribute remark, and the last line.
 constexpr int attrRemarkLine(std::size_t size) {

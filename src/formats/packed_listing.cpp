@@ -33,27 +33,39 @@ std::string_view skipBlanks(std::string_view text) {
   return text;
 }
 
-// The quoted string of a DATA line: DATA in any letter case, blanks, the string, blanks.
-bool dataString(std::string_view line, std::string_view* symbols) {
+// The quoted string of a DATA line: DATA in any letter case, blanks, the string, blanks, and
+// at most a remark after a colon, which gives BASIC nothing more to READ or to run. Returns an
+// empty problem, or what is wrong with the line.
+std::string dataString(std::string_view line, std::string_view* symbols) {
   line = skipBlanks(line);
   constexpr std::string_view kData = "DATA";
   for (const char letter : kData) {
     if (line.empty() || toUpper(line.front()) != letter) {
-      return false;
+      return "not DATA and one quoted string";
     }
     line.remove_prefix(1);
   }
   line = skipBlanks(line);
   if (line.empty() || line.front() != '"') {
-    return false;
+    return "not DATA and one quoted string";
   }
   line.remove_prefix(1);
   const std::size_t close = line.find('"');
-  if (close == std::string_view::npos || !skipBlanks(line.substr(close + 1)).empty()) {
-    return false;
+  if (close == std::string_view::npos) {
+    return "not DATA and one quoted string";
   }
   *symbols = line.substr(0, close);
-  return true;
+  const std::string_view after = skipBlanks(line.substr(close + 1));
+  if (after.empty() ||
+      (after.front() == ':' && startsWithRemark(skipBlanks(after.substr(1))))) {
+    return {};
+  }
+  // Its start, printable, names it.
+  constexpr std::size_t kShown = 20;
+  std::string shown(after.substr(0, kShown));
+  std::replace_if(shown.begin(), shown.end(), [](char c) { return c < ' ' || c > '~'; }, '?');
+  return "\"" + shown + (after.size() > kShown ? "..." : "") +
+         "\" follows the string; only a remark may";
 }
 
 bool lineProblem(long number, const char* what, std::string_view detail, std::string* error) {
@@ -147,8 +159,8 @@ bool PackedListingParser::finish(Screen* screen, std::string* error) const {
                          error);
     }
     std::string_view symbols;
-    if (!dataString(line->second.text, &symbols)) {
-      return lineProblem(line->first, "not DATA and one quoted string", "", error);
+    if (const std::string problem = dataString(line->second.text, &symbols); !problem.empty()) {
+      return lineProblem(line->first, "", problem, error);
     }
     if (std::string problem; !decoder.take(symbols, &problem)) {
       return lineProblem(line->first, "", problem, error);

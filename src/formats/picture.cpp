@@ -149,6 +149,7 @@ bool Picture::finish(Screen* screen, std::string* error) {
   result.font = font_;
   result.sauce = sauce_;
   result.guessedWidth = static_cast<std::uint32_t>(guessedWidth_);
+  result.packedListing = packedListing_;
   *screen = std::move(result);
   return true;
 }

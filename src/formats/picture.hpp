@@ -56,6 +56,8 @@ class Picture {
   void setPalette(const Palette& palette) { palette_ = palette; }
   void setFont(Font font) { font_ = std::move(font); }
   void setSauceText(SauceText text) { sauce_ = std::move(text); }
+  // It was read from a packed listing.
+  void markPackedListing() { packedListing_ = true; }
 
   [[nodiscard]] std::uint64_t columns() const { return columns_; }
   [[nodiscard]] std::uint64_t rows() const { return rows_; }
@@ -85,4 +87,5 @@ class Picture {
   std::optional<Palette> palette_;
   std::optional<Font> font_;
   SauceText sauce_;
+  bool packedListing_ = false;
 };

@@ -11,6 +11,13 @@
 
 #include "ascii.hpp"
 
+// True when `text` starts a remark: an apostrophe, or REM in any letter case (as BASIC takes
+// its keywords).
+inline bool startsWithRemark(std::string_view text) {
+  return text.substr(0, 1) == "'" || (text.size() >= 3 && toUpper(text[0]) == 'R' &&
+                                      toUpper(text[1]) == 'E' && toUpper(text[2]) == 'M');
+}
+
 // True when `start`, the first bytes of a program, are those of one saved as text; else false,
 // with `error` saying how it was saved (tokenized, protected) and what to do.
 bool savedAsText(std::string_view start, std::string* error);

@@ -89,6 +89,8 @@ struct Screen {
   SauceText sauce;
   // How it was read: the width the reader guessed for want of one in the file, else 0.
   std::uint32_t guessedWidth = 0;
+  // How it was read: from a packed listing (packed_listing.hpp) rather than a hex one.
+  bool packedListing = false;
 
   [[nodiscard]] std::uint8_t character(std::uint32_t column, std::uint32_t row) const {
     return cells[2 * (std::size_t{row} * size.columns + column)];

@@ -128,6 +128,9 @@ TEST_F(CellconvSizesTest, WritesTheListingPackedAndReadsItBack) {
     const RunResult back = runCellconv("", {.args = {path("screen.bas"), path("back.xb")}});
     EXPECT_EQ(back.err, "") << size;
     EXPECT_TRUE(contentOf(path("back.xb")) == picture) << size;
+    const RunResult info = runCellconv("", {.args = {"--info", path("screen.bas")}});
+    const std::string firstLine = textLines("format: listing (packed)\n");
+    EXPECT_EQ(info.out.substr(0, firstLine.size()), firstLine) << size;
   }
 }
 
@@ -353,11 +356,14 @@ TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
        "listing lines: 862, from 30000 to 38610\n"
        "listing bytes: 30989\n"
        // Merged, the 860 DATA lines take 30 bytes each and the remarks 14 and 13. Packed: the
-       // remark (2 + 2 + 1 + 22 + 1) and two DATA lines of 9 bytes and the 452 symbols: the
-       // size (2); x (3), 2320 blanks in 50 runs (150), y (3), 1118 blanks in 24 runs (72);
-       // 3440 attributes 07 in 74 runs (222).
+       // remark (2 + 2 + 1 + 22 + 1) and a DATA line of 9 bytes for each plane's string. The
+       // characters (77 with the size's 2): an empty table (1), x and a blank as a run of two
+       // bytes (5), 2319 blanks in 22 repeats of at most 108 (44), y as a byte (3), then 1118
+       // blanks: a copy of the row above as far as the cell under y (2), then 10 repeats (20).
+       // A table of the three values costs 7 and saves 3. The attributes (68): an empty table
+       // (1), 07 as a byte (3) and 3439 more in 32 repeats (64).
        "listing memory: 25827 bytes once merged\n"
-       "packed listing memory: 498 bytes once merged, in 3 lines\n"},
+       "packed listing memory: 191 bytes once merged, in 3 lines\n"},
       {{"--info", "--line", "1000", "--columns", "40", path("sauced.ans")},
        "format: ansi\n"
        "size: 40 x 30 cells\n"
@@ -372,12 +378,9 @@ TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
        // Every line number has four digits: each of the 862 lines a byte shorter.
        "listing lines: 862, from 1000 to 9610\n"
        "listing bytes: 30127\n"
-       // Merged, the 860 DATA lines take 30 bytes each and the remarks 14 and 13. Packed: the
-       // remark (2 + 2 + 1 + 22 + 1) and two DATA lines of 9 bytes and the 452 symbols: the
-       // size (2); x (3), 2320 blanks in 50 runs (150), y (3), 1118 blanks in 24 runs (72);
-       // 3440 attributes 07 in 74 runs (222).
+       // As above: the remark, and DATA lines of 77 and 68 symbols.
        "listing memory: 25827 bytes once merged\n"
-       "packed listing memory: 498 bytes once merged, in 3 lines\n"},
+       "packed listing memory: 191 bytes once merged, in 3 lines\n"},
       {{"--info", "--columns", "40", path("tall.xb")},
        "format: xbin\n"
        "size: 80 x 100 cells\n"

@@ -2,11 +2,14 @@
 """A real BASIC interpreter draws packed listings with examples/drawpacked.bas, and tells what
 each listing costs.
 
-For several screens (the sample, examples/screen.ans, a drawn window of runs, made-up cells of
-every byte at 40 x 25 and 80 x 25, random cells), cellconv writes the packed listing; a program
-sets WIDTH 40 or 80, RESTOREs the listing's first line, GOSUBs the loader and PEEKs the text page
-back, which must hold the cells. Two screens in one program, a hex listing and a packed one,
-are each drawn after their own RESTORE. And the BASIC memory that cellconv --info tells for the
+For several screens (the sample, made-up cells of every byte at 40 x 25 and 80 x 25, random
+cells, runs across row ends, long runs of each kind of token), cellconv writes the packed listing; a program sets WIDTH 40 or 80,
+RESTOREs the listing's first line, GOSUBs the loader and PEEKs the text page back, which must
+hold the cells. A listing written by hand with every head of the coding must be drawn and read
+back as the coding's rules say. Windows of the text art drawn for the tests (fixtures/*.ans) must come out of
+the packed listing as they come out of the hex listing, drawn by BASIC's READ and POKE. Three
+screens in one program, a hex listing and two packed ones, are each drawn after their own
+RESTORE. And the BASIC memory that cellconv --info tells for the
 hex and the packed listing must be what FRE(0) loses when the listing is merged.
 
 usage: packed_loader_test.py CELLCONV SOURCE_DIR
@@ -62,7 +65,7 @@ def dump(name, cells):
             f'PRINT #1, PEEK(I): NEXT I: CLOSE #1: DEF SEG')
 
 
-def drawn(cellconv_exe, workdir, loader, picture, columns, cells):
+def drawn(cellconv_exe, workdir, picture, columns, cells):
     """The bytes of the text page after drawpacked draws the packed listing of `picture`."""
     write(workdir, "LISTING.BAS", cellconv(cellconv_exe, *picture, "--packed", "--to", "listing", "-"))
     write(workdir, "MAIN.BAS", crlf(
@@ -72,8 +75,38 @@ def drawn(cellconv_exe, workdir, loader, picture, columns, cells):
     return numbers(workdir, "PAGE.TXT")
 
 
+def hex_drawn(cellconv_exe, workdir, picture, columns):
+    """The bytes of the text page after BASIC READs and POKEs the hex listing of `picture`."""
+    cells = columns * 25
+    write(workdir, "HEXWIN.BAS", cellconv(cellconv_exe, *picture, "--to", "listing", "-"))
+    write(workdir, "MAIN.BAS", crlf(
+        f"10 SCREEN 0: WIDTH {columns}: RESTORE 30000: DEF SEG=&HB800\n"
+        f"20 FOR I=0 TO {cells - 1}: READ H$: POKE 2*I, VAL(\"&H\"+H$): NEXT\n"
+        f"30 FOR I=0 TO {cells - 1}: READ H$: POKE 2*I+1, VAL(\"&H\"+H$): NEXT: DEF SEG\n"
+        f"40 {dump('HEXPAGE.TXT', cells)}\n50 END\n"))
+    run_basic(workdir, 'LOAD "MAIN.BAS":MERGE "HEXWIN.BAS":RUN', ["HEXPAGE.TXT"])
+    return numbers(workdir, "HEXPAGE.TXT")
+
+
+def long_runs():
+    """40 x 25 cells that the writer codes with the long form of each kind of run: three rows of
+    bytes used once, six rows that copy the one above, six rows of one byte, then ten rows of 40
+    values, none the one before or the one above, that go in the table."""
+    data = bytearray()
+    for cell in range(1000):
+        row = cell // 40
+        if row < 9:
+            character = ((cell if row < 3 else 80 + cell % 40) * 7 + 1) % 256
+        else:
+            character = 0xDB if row < 15 else 0x80 + (3 * cell + row) % 40
+        data += bytes([character, 0x1E if row < 12 else 0x70])
+    return bytes(data)
+
+
 def made_up(count, seed, runs=False):
     """`count` cells of bytes: every byte value in turn, or random, or in runs."""
+    if runs == "long":
+        return long_runs()
     rng = random.Random(seed)
     if runs:
         data = bytearray()
@@ -99,19 +132,25 @@ def sample_cells(examples):
 def check_screens(cellconv_exe, examples, workdir):
     results = []
     screens = [("examples/screen.csv", [os.path.join(examples, "screen.csv")], 40, sample_cells(examples))]
-    for name, columns, seed, runs in (("every byte, 40 x 25", 40, None, False),
-                                      ("random cells, 40 x 25", 40, 1, False),
-                                      ("runs across row ends, 40 x 25", 40, 2, True),
-                                      ("every byte, 80 x 25", 80, None, False),
-                                      ("random cells, 80 x 25", 80, 3, False),
-                                      ("runs across row ends, 80 x 25", 80, 4, True)):
-        data = made_up(columns * 25, seed, runs)
+    for name, columns, rows, seed, runs in (("every byte, 40 x 25", 40, 25, None, False),
+                                            ("random cells, 40 x 25", 40, 25, 1, False),
+                                            ("runs across row ends, 40 x 25", 40, 25, 2, True),
+                                            ("long runs of each kind, 40 x 25", 40, 25, 7, "long"),
+                                            ("every byte, 80 x 25", 80, 25, None, False),
+                                            ("random cells, 80 x 25", 80, 25, 3, False),
+                                            ("runs across row ends, 80 x 25", 80, 25, 4, True)):
+        data = made_up(columns * rows, seed, runs)
         write(workdir, f"{columns}-{seed}.BIN", data)
         screens.append((name, ["--columns", str(columns), os.path.join(workdir, f"{columns}-{seed}.BIN")],
                         columns, list(data)))
+    fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+    for art, columns, at in (("art.ans", 40, "0,0"), ("art.ans", 80, "0,0"), ("art.ans", 40, "40,0"),
+                             ("tall.ans", 80, "0,20"), ("tall.ans", 40, "20,35")):
+        window = ["--size", f"{columns}x25", "--at", at, os.path.join(fixtures, art)]
+        screens.append((f"{art} {columns} x 25 at {at}", window, columns, hex_drawn(cellconv_exe, workdir, window, columns)))
     for name, picture, columns, expected in screens:
         try:
-            got = drawn(cellconv_exe, workdir, "DRAW.BAS", picture, columns, columns * 25)
+            got = drawn(cellconv_exe, workdir, picture, columns, len(expected) // 2)
             error = None if got == expected else (
                 f"{sum(a != b for a, b in zip(got, expected))} bytes differ of {len(expected)}")
         except RuntimeError as failure:
@@ -121,7 +160,8 @@ def check_screens(cellconv_exe, examples, workdir):
 
 
 def check_two_screens(cellconv_exe, workdir):
-    """A hex listing at 30000 and a packed one at 20000 in one program, each drawn in turn."""
+    """A hex listing at 30000 and packed ones at 20000 and 40000 in one program, each drawn in
+    turn, the first packed one twice."""
     first = made_up(1000, 5)
     second = made_up(1000, 6, runs=True)
     write(workdir, "FIRST.BIN", first)
@@ -129,6 +169,8 @@ def check_two_screens(cellconv_exe, workdir):
     write(workdir, "HEX.BAS", cellconv(cellconv_exe, "--columns", "40", os.path.join(workdir, "FIRST.BIN"), "--to", "listing", "-"))
     write(workdir, "PACKED.BAS", cellconv(cellconv_exe, "--columns", "40", os.path.join(workdir, "SECOND.BIN"),
                                           "--packed", "--line", "20000", "--to", "listing", "-"))
+    write(workdir, "PACKED2.BAS", cellconv(cellconv_exe, "--columns", "40", os.path.join(workdir, "FIRST.BIN"),
+                                           "--packed", "--line", "40000", "--to", "listing", "-"))
     write(workdir, "MAIN.BAS", crlf(
         "10 SCREEN 0: WIDTH 40: RESTORE 20000: GOSUB 60000\n"
         f"20 {dump('SECOND.TXT', 1000)}\n"
@@ -137,16 +179,104 @@ def check_two_screens(cellconv_exe, workdir):
         "50 FOR I=0 TO 999: READ H$: POKE 2*I+1, VAL(\"&H\"+H$): NEXT: DEF SEG\n"
         f"60 {dump('FIRST.TXT', 1000)}\n"
         "70 RESTORE 20000: GOSUB 60000\n"
-        f"80 {dump('AGAIN.TXT', 1000)}\n90 END\n"))
+        f"80 {dump('AGAIN.TXT', 1000)}\n"
+        "90 RESTORE 40000: GOSUB 60000\n"
+        f"100 {dump('THIRD.TXT', 1000)}\n110 END\n"))
     try:
-        run_basic(workdir, 'LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "HEX.BAS":MERGE "PACKED.BAS":RUN',
-                  ["SECOND.TXT", "FIRST.TXT", "AGAIN.TXT"])
-        wrong = [name for name, data in (("SECOND.TXT", second), ("FIRST.TXT", first), ("AGAIN.TXT", second))
+        run_basic(workdir, 'LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "HEX.BAS":MERGE "PACKED.BAS":MERGE "PACKED2.BAS":RUN',
+                  ["SECOND.TXT", "FIRST.TXT", "AGAIN.TXT", "THIRD.TXT"])
+        wrong = [name for name, data in (("SECOND.TXT", second), ("FIRST.TXT", first), ("AGAIN.TXT", second),
+                                         ("THIRD.TXT", first))
                  if numbers(workdir, name) != list(data)]
         error = f"wrong cells in {', '.join(wrong)}" if wrong else None
     except RuntimeError as failure:
         error = str(failure)
-    return [("a hex and a packed listing in one program, each after its RESTORE", error)]
+    return [("a hex and two packed listings in one program, each after its RESTORE", error)]
+
+
+def every_head_listing(first_line):
+    """A packed listing of a 40 x 25 screen built token by token from the coding's rules, so that
+    each plane holds every head from 0 to 91, and the cells it stands for. Each plane: a table of
+    91 bytes; entries 0 to 27 alone; runs of 2 to 21 entries (heads 28 to 47), then 22 (48, C 0);
+    runs of 1 to 8 bytes (49 to 56), then 9 (57, C 0); 1 to 16 repeats (58 to 73), then 17 (74,
+    C 0); 1 to 16 copies of the row above (75 to 90), then 17 (91, C 0); 369 repeats to the
+    plane's end: 108 three times (74, C 91) and 45 (74, C 28)."""
+    symbol = lambda value: chr(35 + value)
+    hex_of = lambda byte: f"{byte:02X}"
+    planes = []
+    for multiplier, offset in ((7, 3), (5, 1)):  # 91 bytes, no two alike: 7 and 5 are odd
+        table = [(multiplier * entry + offset) % 256 for entry in range(91)]
+        cells, tokens = [], []
+        entry = 0
+
+        def entries(count):
+            nonlocal entry
+            picked = [(entry + at) % 91 for at in range(count)]
+            entry = (entry + count) % 91
+            cells.extend(table[e] for e in picked)
+            return "".join(symbol(e) for e in picked)
+
+        def data_bytes(count):
+            values = [(len(cells) * 3 + at * 11 + offset) % 256 for at in range(count)]
+            cells.extend(values)
+            return "".join(hex_of(v) for v in values)
+
+        def repeats(count):
+            cells.extend([cells[-1]] * count)
+            return ""
+
+        def copies(count):
+            for _ in range(count):
+                cells.append(cells[-40])
+            return ""
+
+        for head in range(28):
+            tokens.append(symbol(head))
+            cells.append(table[head])
+        # Each kind of run: its first head, its fewest cells, its short heads, then its long head.
+        for head, fewest, shorts, run in ((28, 2, 20, entries), (49, 1, 8, data_bytes),
+                                          (58, 1, 16, repeats), (75, 1, 16, copies)):
+            for count in range(fewest, fewest + shorts):
+                tokens.append(symbol(head + count - fewest) + run(count))
+            tokens.append(symbol(head + shorts) + symbol(0) + run(fewest + shorts))
+        for count in (108, 108, 108, 45):
+            tokens.append(symbol(74) + symbol(count - 17) + repeats(count))
+        assert len(cells) == 1000
+        strings = [("K<" if not planes else "") + symbol(91) + "".join(hex_of(b) for b in table)]
+        for token in tokens:
+            if len(strings[-1]) + len(token) > 240:
+                strings.append("")
+            strings[-1] += token
+        planes.append((strings, cells))
+    lines = [f"{first_line} REM packed screen 40 x 25"]
+    for string in planes[0][0] + planes[1][0]:
+        lines.append(f"{first_line + 10 * len(lines)} DATA \"{string}\"")
+    page = [byte for pair in zip(planes[0][1], planes[1][1]) for byte in pair]
+    return "\n".join(lines) + "\n", page
+
+
+def check_every_head(cellconv_exe, workdir):
+    """drawpacked and cellconv both read a listing that holds every head, written by hand."""
+    listing, page = every_head_listing(30000)
+    write(workdir, "LISTING.BAS", crlf(listing))
+    results = []
+    try:
+        read = cellconv(cellconv_exe, os.path.join(workdir, "LISTING.BAS"), "--to", "bin", "-")
+        # A BIN file holds the cells, then a SAUCE record.
+        results.append(("cellconv reads a listing of every head",
+                        None if list(read[:len(page)]) == page else "wrong cells"))
+    except RuntimeError as failure:
+        results.append(("cellconv reads a listing of every head", str(failure)))
+    write(workdir, "MAIN.BAS", crlf(
+        f"10 SCREEN 0: WIDTH 40: RESTORE 30000: GOSUB 60000\n20 {dump('PAGE.TXT', 1000)}\n30 END\n"))
+    try:
+        run_basic(workdir, 'LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN', ["PAGE.TXT"])
+        got = numbers(workdir, "PAGE.TXT")
+        error = None if got == page else f"{sum(a != b for a, b in zip(got, page))} bytes differ of 2000"
+    except RuntimeError as failure:
+        error = str(failure)
+    results.append(("drawpacked draws a listing of every head", error))
+    return results
 
 
 def check_memory(cellconv_exe, examples, workdir):
@@ -179,6 +309,7 @@ def main():
         shutil.copy(os.path.join(examples, "drawpacked.bas"), os.path.join(workdir, "DRAW.BAS"))
         failures = report(check_screens(cellconv_exe, examples, workdir))
         failures += report(check_two_screens(cellconv_exe, workdir))
+        failures += report(check_every_head(cellconv_exe, workdir))
         failures += report(check_memory(cellconv_exe, examples, workdir))
     return 1 if failures else 0
 
