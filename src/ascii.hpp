@@ -8,6 +8,9 @@ inline constexpr bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 // A blank between the words of a line: space or tab.
 inline constexpr bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
+// The capital hex digit of a value from 0 to 15.
+inline constexpr char hexDigit(int value) { return "0123456789ABCDEF"[value]; }
+
 // The value of a hex digit in either letter case, or -1.
 inline constexpr int hexValue(char byte) {
   if (isDigit(byte)) {

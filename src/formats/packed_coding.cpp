@@ -13,11 +13,9 @@ namespace {
 char symbol(int value) { return static_cast<char>(kFirstSymbol + value); }
 char symbol(std::size_t value) { return symbol(static_cast<int>(value)); }
 
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-
 void appendByte(std::string& out, std::uint8_t byte) {
-  out += kHexDigits[byte >> 4];
-  out += kHexDigits[byte & 0x0F];
+  out += hexDigit(byte >> 4);
+  out += hexDigit(byte & 0x0F);
 }
 
 // What drawing a token costs in pcbasic, in tenths of a millisecond, as measured with
@@ -121,20 +119,20 @@ PlaneCoding codePlane(PlaneBytes plane, std::size_t cells, std::size_t columns,
       }
     };
     const auto considerRuns = [&](Kind kind, const PackedRun& run, std::size_t available,
-                                  std::size_t symbolsPerCell, const Cost& cost) {
+                                  const Cost& cost) {
       const std::size_t most = std::min(available, run.longest());
       for (std::size_t length = run.fewest; length <= most; ++length) {
         const std::size_t heads = runSymbols(run, length);
-        consider(kind, length, heads + symbolsPerCell * length, cost, heads == 2);
+        consider(kind, length, heads + run.symbolsPerCell * length, cost, heads == 2);
       }
     };
     if (entry[plane[at]] >= 0 && entry[plane[at]] < kEntryHeads) {
       consider(Kind::kEntry, 1, 1, kEntryCost, false);
     }
-    considerRuns(Kind::kEntries, kEntriesRun, inTable, 1, kEntriesCost);
-    considerRuns(Kind::kBytes, kBytesRun, cells - at, 2, kBytesCost);
-    considerRuns(Kind::kRepeat, kRepeatRun, repeats, 0, kRepeatCost);
-    considerRuns(Kind::kCopy, kCopyRun, copies, 0, kCopyCost);
+    considerRuns(Kind::kEntries, kEntriesRun, inTable, kEntriesCost);
+    considerRuns(Kind::kBytes, kBytesRun, cells - at, kBytesCost);
+    considerRuns(Kind::kRepeat, kRepeatRun, repeats, kRepeatCost);
+    considerRuns(Kind::kCopy, kCopyRun, copies, kCopyCost);
     steps[at] = best;
   }
   return coding;
@@ -362,11 +360,11 @@ bool PackedDecoder::take(std::string_view symbols, std::string* error) {
     if (next_ + length > cells_) {
       return fail("the token at %d runs past its plane's end", place(token));
     }
-    const std::size_t perCell = &run == &kEntriesRun ? 1 : &run == &kBytesRun ? 2 : 0;
+    const std::size_t perCell = run.symbolsPerCell;
     if (at + perCell * length > symbols.size()) {
       return fail("the token at %d runs past the string's end", place(token));
     }
-    const std::size_t back = &run == &kRepeatRun ? 1 : columns_;
+    const std::size_t back = run.head == kRepeatRun.head ? 1 : columns_;
     if (perCell == 0 && next_ < back) {
       return fail("the token at %d %s", place(token),
                   back == 1 ? "repeats the cell before the plane's first"

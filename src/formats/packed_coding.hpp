@@ -51,11 +51,12 @@ inline constexpr int kMostTableEntries = kSymbolValues - 1;           // a count
 inline constexpr std::size_t kMostSymbolsPerString = 240;
 
 // A kind of run: a head symbol for each length from `fewest` on, then one head whose next
-// symbol C gives a length of fewest + shortHeads + C.
+// symbol C gives a length of fewest + shortHeads + C; then `symbolsPerCell` for each cell.
 struct PackedRun {
   int head;        // the head of the shortest run
   int shortHeads;  // the heads of short runs; the long run's head follows them
   std::size_t fewest;
+  std::size_t symbolsPerCell;  // 1 a table entry, 2 a byte in hex, 0 a cell taken from another
   [[nodiscard]] constexpr int longHead() const { return head + shortHeads; }
   [[nodiscard]] constexpr std::size_t longest() const {
     return fewest + static_cast<std::size_t>(shortHeads + kSymbolValues - 1);
@@ -63,10 +64,10 @@ struct PackedRun {
 };
 
 inline constexpr int kEntryHeads = 28;                  // one cell, that table entry
-inline constexpr PackedRun kEntriesRun{28, 20, 2};      // a symbol a cell: its table entry
-inline constexpr PackedRun kBytesRun{49, 8, 1};         // two symbols a cell: its byte in hex
-inline constexpr PackedRun kRepeatRun{58, 16, 1};       // each cell the one before it
-inline constexpr PackedRun kCopyRun{75, 16, 1};         // each cell the one above it
+inline constexpr PackedRun kEntriesRun{28, 20, 2, 1};   // a symbol a cell: its table entry
+inline constexpr PackedRun kBytesRun{49, 8, 1, 2};      // two symbols a cell: its byte in hex
+inline constexpr PackedRun kRepeatRun{58, 16, 1, 0};    // each cell the one before it
+inline constexpr PackedRun kCopyRun{75, 16, 1, 0};      // each cell the one above it
 static_assert(kEntriesRun.longHead() + 1 == kBytesRun.head &&
                   kBytesRun.longHead() + 1 == kRepeatRun.head &&
                   kRepeatRun.longHead() + 1 == kCopyRun.head &&

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "ascii.hpp"
+
 template <std::size_t Capacity>
 class FixedText {
  public:
@@ -58,8 +60,7 @@ class FixedText {
 
   // Appends a byte as two upper-case hex digits, as %02X prints it.
   void appendHexByte(std::uint8_t byte) {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    const std::array<char, 2> digits{kDigits[byte >> 4U], kDigits[byte & 0x0FU]};
+    const std::array<char, 2> digits{hexDigit(byte >> 4), hexDigit(byte & 0x0F)};
     append({digits.data(), digits.size()});
   }
 
