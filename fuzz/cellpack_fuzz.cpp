@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cell_image.hpp"
-#include "formats/cell_value_reader.hpp"
-#include "formats/data_listing_writer.hpp"
-#include "formats/values_format.hpp"
+#include "formats/values/cell_value_reader.hpp"
+#include "formats/listing/data_listing_writer.hpp"
+#include "formats/values/values_format.hpp"
 #include "memory_stream.hpp"
 #include "require.hpp"
 

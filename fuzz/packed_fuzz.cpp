@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/listing_layout.hpp"
-#include "formats/packed_listing.hpp"
-#include "formats/program_text.hpp"
+#include "formats/listing/listing_layout.hpp"
+#include "formats/listing/packed_listing.hpp"
+#include "formats/listing/program_text.hpp"
 #include "memory_stream.hpp"
 #include "require.hpp"
 #include "screen_model.hpp"

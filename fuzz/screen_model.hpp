@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "convert/conversion.hpp"
-#include "formats/screen.hpp"
+#include "formats/screen/screen.hpp"
 #include "require.hpp"
 
 struct ModelPicture {

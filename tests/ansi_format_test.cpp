@@ -1,4 +1,4 @@
-#include "formats/ansi_format.hpp"
+#include "formats/art/ansi_format.hpp"
 
 #include <gtest/gtest.h>
 

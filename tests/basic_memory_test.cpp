@@ -1,4 +1,4 @@
-#include "formats/basic_memory.hpp"
+#include "formats/memory/basic_memory.hpp"
 
 #include <gtest/gtest.h>
 

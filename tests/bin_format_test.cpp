@@ -1,4 +1,4 @@
-#include "formats/bin_format.hpp"
+#include "formats/art/bin_format.hpp"
 
 #include <gtest/gtest.h>
 

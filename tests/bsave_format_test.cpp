@@ -1,4 +1,4 @@
-#include "formats/bsave_format.hpp"
+#include "formats/memory/bsave_format.hpp"
 
 #include <gtest/gtest.h>
 

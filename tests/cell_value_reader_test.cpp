@@ -1,4 +1,4 @@
-#include "formats/cell_value_reader.hpp"
+#include "formats/values/cell_value_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/code_page_437.hpp"
+#include "formats/screen/code_page_437.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/data_listing_writer.hpp"
+#include "formats/listing/data_listing_writer.hpp"
 
 #include <gtest/gtest.h>
 

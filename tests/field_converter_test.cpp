@@ -1,4 +1,4 @@
-#include "formats/field_converter.hpp"
+#include "formats/values/field_converter.hpp"
 
 #include <gtest/gtest.h>
 

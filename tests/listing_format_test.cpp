@@ -1,4 +1,4 @@
-#include "formats/listing_format.hpp"
+#include "formats/listing/listing_format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "formats/data_listing_writer.hpp"
-#include "formats/packed_listing.hpp"
+#include "formats/listing/data_listing_writer.hpp"
+#include "formats/listing/packed_listing.hpp"
 #include "text_stream.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/listing_reader.hpp"
+#include "formats/listing/listing_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/packed_coding.hpp"
+#include "formats/listing/packed_coding.hpp"
 
 #include <gtest/gtest.h>
 

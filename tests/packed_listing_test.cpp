@@ -1,4 +1,4 @@
-#include "formats/packed_listing.hpp"
+#include "formats/listing/packed_listing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "formats/listing_format.hpp"
+#include "formats/listing/listing_format.hpp"
 #include "text_stream.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "convert/conversion_options.hpp"
-#include "formats/picture.hpp"
+#include "formats/screen/picture.hpp"
 #include "io/input_file.hpp"
 #include "io/output_text.hpp"
 

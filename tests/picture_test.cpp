@@ -1,4 +1,4 @@
-#include "formats/picture.hpp"
+#include "formats/screen/picture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/png_size.hpp"
+#include "formats/display/png_size.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
-#include "formats/cell_value_reader.hpp"
-#include "formats/cell_value_writer.hpp"
-#include "formats/data_listing_writer.hpp"
-#include "formats/listing_reader.hpp"
+#include "formats/values/cell_value_reader.hpp"
+#include "formats/values/cell_value_writer.hpp"
+#include "formats/listing/data_listing_writer.hpp"
+#include "formats/listing/listing_reader.hpp"
 #include "text_stream.hpp"
 
 namespace {

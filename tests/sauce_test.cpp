@@ -1,4 +1,4 @@
-#include "formats/sauce.hpp"
+#include "formats/art/sauce.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/term_format.hpp"
+#include "formats/display/term_format.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/values_format.hpp"
+#include "formats/values/values_format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "crlf_lines.hpp"
-#include "formats/cell_value_writer.hpp"
+#include "formats/values/cell_value_writer.hpp"
 #include "packing_cases.hpp"
 #include "test_input.hpp"
 #include "text_stream.hpp"

@@ -1,4 +1,4 @@
-#include "formats/vga_palette.hpp"
+#include "formats/screen/vga_palette.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/xbin_format.hpp"
+#include "formats/art/xbin_format.hpp"
 
 #include <gtest/gtest.h>
 

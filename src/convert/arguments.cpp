@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/listing_format.hpp"
+#include "formats/listing/listing_format.hpp"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/ansi_format.hpp"
-#include "formats/bin_format.hpp"
-#include "formats/bsave_format.hpp"
-#include "formats/listing_format.hpp"
-#include "formats/packed_listing.hpp"
-#include "formats/picture.hpp"
-#include "formats/png_format.hpp"
-#include "formats/term_format.hpp"
-#include "formats/values_format.hpp"
-#include "formats/xbin_format.hpp"
+#include "formats/art/ansi_format.hpp"
+#include "formats/art/bin_format.hpp"
+#include "formats/memory/bsave_format.hpp"
+#include "formats/listing/listing_format.hpp"
+#include "formats/listing/packed_listing.hpp"
+#include "formats/screen/picture.hpp"
+#include "formats/display/png_format.hpp"
+#include "formats/display/term_format.hpp"
+#include "formats/values/values_format.hpp"
+#include "formats/art/xbin_format.hpp"
 #include "io/fixed_text.hpp"
 #include "io/input_file.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "convert/conversion_options.hpp"
 #include "convert/format.hpp"
-#include "formats/screen.hpp"
+#include "formats/screen/screen.hpp"
 #include "io/output_text.hpp"
 
 // Reads `path` ("-": standard input) as `format` into `screen`: the whole picture, or the

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "formats/listing_format.hpp"
-#include "formats/picture.hpp"
+#include "formats/listing/listing_format.hpp"
+#include "formats/screen/picture.hpp"
 
 struct ConversionOptions {
   // The picture's width, for the formats that may not carry it (BIN, BSAVE, ANSI); it wins

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "convert/conversion.hpp"
-#include "formats/basic_memory.hpp"
-#include "formats/code_page_437.hpp"
-#include "formats/listing_format.hpp"
-#include "formats/listing_layout.hpp"
-#include "formats/packed_listing.hpp"
+#include "formats/memory/basic_memory.hpp"
+#include "formats/screen/code_page_437.hpp"
+#include "formats/listing/listing_format.hpp"
+#include "formats/listing/listing_layout.hpp"
+#include "formats/listing/packed_listing.hpp"
 #include "io/console.hpp"
 
 namespace {
@@ -42,6 +42,9 @@ std::string describeScreen(Format format, const Screen& screen, const Conversion
   addLine(text, "format",
           std::string(nameOf(format)) +
               (format != Format::kListing ? "" : screen.packedListing ? " (packed)" : " (hex)"));
+  if (!screen.encoding.empty()) {
+    addLine(text, "encoding", screen.encoding);
+  }
   addLine(text, "size", sizeText(screen.size) + " cells");
   addLine(text, "width",
           screen.guessedWidth != 0

@@ -9,6 +9,6 @@
 
 #include "convert/conversion_options.hpp"
 #include "convert/format.hpp"
-#include "formats/screen.hpp"
+#include "formats/screen/screen.hpp"
 
 std::string describeScreen(Format format, const Screen& screen, const ConversionOptions& options);

@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
            error.c_str());
     return EXIT_FAILURE;
   }
+  for (const std::string& note : screen.notes) {
+    report("cellconv: %s: %s", nameForMessages(arguments.input, "standard input"), note.c_str());
+  }
   if (arguments.info) {
     const Utf8ColourConsole console;  // the SAUCE words are in UTF-8
     return deliverBytes(describeScreen(arguments.from, screen, arguments.options),

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "cell_image.hpp"
-#include "formats/cell_value_reader.hpp"
-#include "formats/data_listing_writer.hpp"
+#include "formats/values/cell_value_reader.hpp"
+#include "formats/listing/data_listing_writer.hpp"
 #include "io/filter_io.hpp"
 #include "io/text_input.hpp"
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "formats/cell_value_writer.hpp"
-#include "formats/listing_reader.hpp"
+#include "formats/values/cell_value_writer.hpp"
+#include "formats/listing/listing_reader.hpp"
 #include "io/filter_io.hpp"
 
 int main() {
