@@ -19,7 +19,7 @@ std::string ansiSauce(unsigned width, bool ice, int commentLines = 0) {
 ReadOutcome readAnsiBytes(const std::string& bytes, ConversionOptions options = {}) {
   return readPicture(bytes, options,
                      [&options](const InputFile& input, Picture* picture, std::string* problem) {
-                       return readAnsi(input, options.columns, picture, problem);
+                       return readAnsi(input, options.columns, {}, picture, problem);
                      });
 }
 

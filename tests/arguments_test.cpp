@@ -87,13 +87,15 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"a.csv", "b.bin", "c.ans"}, "more than an INPUT and an OUTPUT given"},
       {{"-"}, "'-' has no extension to tell its format; give --from"},
       {{"a.csv", "-"}, "'-' has no extension to tell its format; give --to"},
-      {{"a.txt"},
-       "'a.txt': unknown extension; give --from (values, listing, bin, xbin, ansi, bsave, png, "
-       "term)"},
+      {{"a.gif"},
+       "'a.gif': unknown extension; give --from (values, listing, bin, xbin, ansi, bsave, text, "
+       "png, term)"},
       {{"a.png", "b.bin"}, "png is for showing a screen; it cannot be read"},
       {{"--from", "term", "a.txt"}, "term is for showing a screen; it cannot be read"},
       {{"--to", "gif", "a.csv"},
-       "--to: unknown format 'gif' (values, listing, bin, xbin, ansi, bsave, png, term)"},
+       "--to: unknown format 'gif' (values, listing, bin, xbin, ansi, bsave, text, png, "
+       "term)"},
+      {{"a.ans", "b.nfo"}, "text is read only: write ansi for text"},
       {{"--at", "40", "a.csv"}, "--at: '40' is not COLUMN,ROW (two numbers from 0)"},
       {{"--at", "-1,0", "a.csv"}, "--at: '-1,0' is not COLUMN,ROW (two numbers from 0)"},
       {{"--columns", "0", "a.bin"}, "--columns: '0' is not a width from 1 to 65535"},

@@ -129,6 +129,11 @@ bool packedOption(std::string_view /*value*/, Parse* parse, std::string* /*error
   return true;
 }
 
+bool replaceOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
+  parse->arguments->options.replace = true;
+  return true;
+}
+
 bool helpOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
   parse->arguments->help = true;
   return true;
@@ -152,7 +157,7 @@ struct Option {
   bool (*apply)(std::string_view value, Parse* parse, std::string* error);
 };
 
-constexpr std::array<Option, 12> kOptions{{
+constexpr std::array<Option, 13> kOptions{{
     {"--from", true, fromOption},
     {"--to", true, toOption},
     {"--size", true, sizeOption},
@@ -161,6 +166,7 @@ constexpr std::array<Option, 12> kOptions{{
     {"--ice", false, iceOption},
     {"--line", true, lineOption},
     {"--packed", false, packedOption},
+    {"--replace", false, replaceOption},
     {"-h", false, helpOption},
     {"--help", false, helpOption},
     {"--version", false, versionOption},
@@ -254,6 +260,10 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
   if (arguments->output.empty()) {
     arguments->to = parse.to.value_or(Format::kTerm);
   } else if (!decideFormat(parse.to, arguments->output, "--to", &arguments->to, error)) {
+    return false;
+  }
+  if (!canWrite(arguments->to)) {
+    *error = std::string(nameOf(arguments->to)) + " is read only: write ansi for text";
     return false;
   }
   if (arguments->options.packed && (arguments->info || arguments->to != Format::kListing)) {

@@ -6,6 +6,7 @@
 
 #include "formats/art/ansi_format.hpp"
 #include "formats/art/bin_format.hpp"
+#include "formats/art/plain_text_format.hpp"
 #include "formats/memory/bsave_format.hpp"
 #include "formats/listing/listing_format.hpp"
 #include "formats/listing/packed_listing.hpp"
@@ -71,6 +72,7 @@ Kept keptBy(Format format) {
     case Format::kValues:
     case Format::kListing:
     case Format::kBsave:
+    case Format::kText:
       break;
   }
   return {false, false, false};
@@ -97,7 +99,11 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
     case Format::kXbin:
       return readXbin(input, picture, error);
     case Format::kAnsi:
-      return readAnsi(input, options.columns, picture, error);
+      return readAnsi(input, options.columns, {hasExtension(path, ".utf8ans"), options.replace},
+                      picture, error);
+    case Format::kText:
+      return readPlainText(input, options.columns, hasExtension(path, ".diz"),
+                           {false, options.replace}, picture, error);
     case Format::kBsave:
       return readBsave(input, options.size, options.columns, picture, error);
     default:
@@ -207,6 +213,7 @@ bool writeScreen(Format format, const Screen& screen, const ConversionOptions& o
       break;
     case Format::kAnsi:
     case Format::kTerm:
+    case Format::kText:
       break;
   }
   if (written) {

@@ -11,16 +11,17 @@ struct Entry {
   // cppcheck-suppress unusedStructMember ; read through the iterators find_if returns
   Format format;
   std::string_view name;
-  std::array<std::string_view, 2> extensions;
+  std::array<std::string_view, 4> extensions;
 };
 
-constexpr std::array<Entry, 8> kFormats{{
+constexpr std::array<Entry, 9> kFormats{{
     {Format::kValues, "values", {".csv", ""}},
     {Format::kListing, "listing", {".bas", ""}},
     {Format::kBin, "bin", {".bin", ""}},
     {Format::kXbin, "xbin", {".xb", ".xbin"}},
-    {Format::kAnsi, "ansi", {".ans", ""}},
+    {Format::kAnsi, "ansi", {".ans", ".utf8ans"}},
     {Format::kBsave, "bsave", {".bsv", ""}},
+    {Format::kText, "text", {".asc", ".nfo", ".diz", ".txt"}},
     {Format::kPng, "png", {".png", ""}},
     {Format::kTerm, "term", {"", ""}},
 }};
@@ -31,6 +32,16 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The extension of a file's name, from its last dot; "" when it has none.
+std::string_view extensionOf(std::string_view path) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t slash = path.find_last_of("/\\");
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+    return {};
+  }
+  return path.substr(dot);
+}
+
 }  // namespace
 
 std::optional<Format> formatNamed(std::string_view name) {
@@ -39,13 +50,15 @@ std::optional<Format> formatNamed(std::string_view name) {
   return entry != kFormats.end() ? std::optional(entry->format) : std::nullopt;
 }
 
+bool hasExtension(std::string_view path, std::string_view extension) {
+  return sameIgnoringCase(extensionOf(path), extension);
+}
+
 std::optional<Format> formatOfPath(std::string_view path) {
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t slash = path.find_last_of("/\\");
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+  const std::string_view extension = extensionOf(path);
+  if (extension.empty()) {
     return std::nullopt;
   }
-  const std::string_view extension = path.substr(dot);
   const auto* entry = std::find_if(kFormats.begin(), kFormats.end(), [extension](const Entry& known) {
     return std::any_of(known.extensions.begin(), known.extensions.end(),
                        [extension](std::string_view candidate) {
@@ -60,9 +73,12 @@ std::string_view nameOf(Format format) {
 }
 
 bool takesColumns(Format format) {
-  return format == Format::kBin || format == Format::kBsave || format == Format::kAnsi;
+  return format == Format::kBin || format == Format::kBsave || format == Format::kAnsi ||
+         format == Format::kText;
 }
 
 bool canRead(Format format) { return format != Format::kPng && format != Format::kTerm; }
 
-std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, png, term"; }
+bool canWrite(Format format) { return format != Format::kText; }
+
+std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, text, png, term"; }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-enum class Format { kValues, kListing, kBin, kXbin, kAnsi, kBsave, kPng, kTerm };
+enum class Format { kValues, kListing, kBin, kXbin, kAnsi, kBsave, kText, kPng, kTerm };
 
 // The format of this name ("values", "listing", "bin", ...).
 std::optional<Format> formatNamed(std::string_view name);
@@ -15,12 +15,19 @@ std::optional<Format> formatOfPath(std::string_view path);
 
 std::string_view nameOf(Format format);
 
-// BIN, BSAVE and ANSI may not give their width, so --columns says it; the other formats give
-// their own, and --columns does not change them.
+// Whether a file's name ends in `extension` (".diz"), in any letter case: for what an
+// extension says beyond the format (a .utf8ans file is ANSI in UTF-8, a .diz as wide as its text).
+bool hasExtension(std::string_view path, std::string_view extension);
+
+// BIN, BSAVE, ANSI and plain text may not give their width, so --columns says it; the other
+// formats give their own, and --columns does not change them.
 bool takesColumns(Format format);
 
 // PNG and the terminal form are for showing a screen; they cannot be read back.
 bool canRead(Format format);
+
+// Plain text is read only: write ANSI for text with colours.
+bool canWrite(Format format);
 
 // All the names, for messages and help: "values, listing, ...".
 std::string_view formatNames();

@@ -32,8 +32,8 @@ const char* fontNameFor(ScreenSize size) {
 
 }  // namespace
 
-bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
-              std::string* error) {
+bool layTextArt(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
+                TextArtLayout* layout, std::string* error) {
   SauceScan scan;
   if (!scanSauce(input, &scan, error)) {
     return false;
@@ -45,39 +45,40 @@ bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Pict
   if (scan.sauce) {
     picture->setSauceText(scan.sauce->text);
   }
-  std::uint64_t width = kUsualWidth;
+  layout->textEnd = scan.pictureEnd;
+  layout->widthGiven = true;
   if (columns) {
-    width = *columns;
+    layout->width = *columns;
   } else if (character && scan.sauce->tInfo1 != 0) {
-    width = scan.sauce->tInfo1;
+    layout->width = scan.sauce->tInfo1;
   } else {
-    picture->markWidthGuessed(width);
-  }
-  picture->extendTo(width, 0);
-  AnsiTerminal parser(*picture, width, picture->iceColors());
-  ByteRange range(input, 0, scan.pictureEnd);
-  bool drawn = false;  // any byte of the picture at all, before a Ctrl-Z
-  // A picture too large to read whole is not read on.
-  for (std::string_view block = range.next(); !block.empty() && !picture->tooLarge();
-       block = range.next()) {
-    const std::size_t end = std::min(block.find(kCtrlZ), block.size());
-    drawn = drawn || end > 0;
-    for (std::size_t at = 0; at < end; ++at) {
-      parser.feed(static_cast<std::uint8_t>(block[at]));
-    }
-    if (end < block.size()) {
-      break;
-    }
-  }
-  if (range.error() != 0) {
-    *error = readErrorText(range.error());
-    return false;
-  }
-  if (!drawn) {
-    *error = kNothingButItsEnd;
-    return false;
+    layout->width = kUsualWidth;
+    layout->widthGiven = false;
   }
   return true;
+}
+
+bool drawAnsiText(const InputFile& input, const TextArtLayout& layout, bool tabEightOn,
+                  const EncodingChoices& choices, Picture* picture, std::string* error) {
+  picture->extendTo(layout.width, 0);
+  AnsiTerminal terminal(*picture, layout.width, picture->iceColors());
+  if (tabEightOn) {
+    terminal.tabEightColumnsOn();
+  }
+  TextArtReaderOf<AnsiTerminal> reader(terminal);
+  return readTextArt(input, layout.textEnd, choices, reader, picture, error);
+}
+
+bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns,
+              const EncodingChoices& choices, Picture* picture, std::string* error) {
+  TextArtLayout layout;
+  if (!layTextArt(input, columns, picture, &layout, error)) {
+    return false;
+  }
+  if (!layout.widthGiven) {
+    picture->markWidthGuessed(layout.width);
+  }
+  return drawAnsiText(input, layout, false, choices, picture, error);
 }
 
 bool writeAnsi(const Screen& screen, OutputText* out, std::string* error) {

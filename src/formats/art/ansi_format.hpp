@@ -12,14 +12,33 @@
 #include <optional>
 #include <string>
 
+#include "formats/art/unicode_text.hpp"
 #include "formats/screen/picture.hpp"
 #include "io/input_file.hpp"
 #include "io/output_text.hpp"
 
 // Reads the picture into `picture`, `columns` wide when the user says so, else as wide as its
-// SAUCE record says, else 80 columns (a guess). Returns true, or false with `error` set.
-bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
-              std::string* error);
+// SAUCE record says, else 80 columns (a guess); its text in code page 437 or UTF-8
+// (unicode_text.hpp). Returns true, or false with `error` set.
+bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns,
+              const EncodingChoices& choices, Picture* picture, std::string* error);
+
+// What ANSI and plain text share, for the plain-text reader.
+// Where a text-art file's text ends and how wide it is drawn.
+struct TextArtLayout {
+  std::uint64_t textEnd = 0;  // where a SAUCE record starts, or the file's end
+  std::uint64_t width = 0;
+  bool widthGiven = false;  // by --columns or SAUCE
+};
+// Reads the SAUCE record into `picture` (its words, and iCE colours), and the width: `columns`
+// when the user gives it, else SAUCE's, else 80 (widthGiven false). Returns true, or false with
+// `error` set.
+bool layTextArt(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
+                TextArtLayout* layout, std::string* error);
+// Draws the text into `picture` on an ANSI terminal `width` columns wide, TAB moving 8 columns
+// on when `tabEightOn`. Returns true, or false with `error` set.
+bool drawAnsiText(const InputFile& input, const TextArtLayout& layout, bool tabEightOn,
+                  const EncodingChoices& choices, Picture* picture, std::string* error);
 
 // The ANSI text into `out`, handed on as it is made; or false, with `error` saying why the
 // screen cannot be written as ANSI, before any of it is made.

@@ -1,0 +1,23 @@
+#include "formats/art/plain_text_format.hpp"
+
+#include <algorithm>
+
+#include "formats/art/ansi_format.hpp"
+
+bool readPlainText(const InputFile& input, std::optional<std::uint32_t> columns,
+                   bool asWideAsItsText, const EncodingChoices& choices, Picture* picture,
+                   std::string* error) {
+  TextArtLayout layout;
+  if (!layTextArt(input, columns, picture, &layout, error)) {
+    return false;
+  }
+  if (asWideAsItsText) {
+    // A first reading into a picture that keeps one cell learns how far the text reaches.
+    Picture measure(Window{CellPosition{}, ScreenSize{1, 1}}, false);
+    if (!drawAnsiText(input, layout, true, choices, &measure, error)) {
+      return false;
+    }
+    layout.width = std::max<std::uint64_t>(1, measure.columnsUsed());
+  }
+  return drawAnsiText(input, layout, true, choices, picture, error);
+}
