@@ -60,7 +60,6 @@ bool layTextArt(const InputFile& input, std::optional<std::uint32_t> columns, Pi
 
 bool drawAnsiText(const InputFile& input, const TextArtLayout& layout, bool tabEightOn,
                   const EncodingChoices& choices, Picture* picture, std::string* error) {
-  picture->extendTo(layout.width, 0);
   AnsiTerminal terminal(*picture, layout.width, picture->iceColors());
   if (tabEightOn) {
     terminal.tabEightColumnsOn();
@@ -78,6 +77,7 @@ bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns,
   if (!layout.widthGiven) {
     picture->markWidthGuessed(layout.width);
   }
+  picture->extendTo(layout.width, 0);
   return drawAnsiText(input, layout, false, choices, picture, error);
 }
 

@@ -35,8 +35,9 @@ struct TextArtLayout {
 // `error` set.
 bool layTextArt(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
                 TextArtLayout* layout, std::string* error);
-// Draws the text into `picture` on an ANSI terminal `width` columns wide, TAB moving 8 columns
-// on when `tabEightOn`. Returns true, or false with `error` set.
+// Draws the text into `picture`, whose width is already set, on an ANSI terminal `width`
+// columns wide, TAB moving 8 columns on when `tabEightOn`. Returns true, or false with `error`
+// set.
 bool drawAnsiText(const InputFile& input, const TextArtLayout& layout, bool tabEightOn,
                   const EncodingChoices& choices, Picture* picture, std::string* error);
 

@@ -13,8 +13,8 @@
 #include "io/input_file.hpp"
 
 // Reads the text into `picture`, wrapping at `columns` when the user says so, else at SAUCE's
-// width, else at 80 columns. With `asWideAsItsText`, the picture is then only as wide as the
-// columns the text reaches. Returns true, or false with `error` set.
+// width, else at 80 columns. With `asWideAsItsText`, the picture keeps only the columns the
+// text reaches, its lines wrapped where they were. Returns true, or false with `error` set.
 bool readPlainText(const InputFile& input, std::optional<std::uint32_t> columns,
                    bool asWideAsItsText, const EncodingChoices& choices, Picture* picture,
                    std::string* error);
