@@ -108,6 +108,7 @@ bool writeAnsi(const Screen& screen, OutputText* out, std::string* error) {
   out->append("\x1b[0m\x1b[2J\x1b[1;1H");
   const bool rowAfterRow = size.columns == kUsualWidth;
   int shown = -1;  // the attribute the SGR state gives now; none yet
+  bool markedCodePage437 = false;
   for (std::uint32_t row = 0; row < size.rows; ++row) {
     if (!rowAfterRow && row != 0) {
       out->append("\x1b[" + std::to_string(row + 1) + ";1H");
@@ -128,7 +129,15 @@ bool writeAnsi(const Screen& screen, OutputText* out, std::string* error) {
         out->append(sgr);
         shown = attribute;
       }
-      out->append(static_cast<char>(screen.character(column, row)));
+      const std::uint8_t character = screen.character(column, row);
+      out->append(static_cast<char>(character));
+      if (character >= 0x80 && !markedCodePage437) {
+        // An escape sequence straight after the first character above ASCII leaves it alone,
+        // which UTF-8 never does: the text cannot be taken for UTF-8 when it is read back,
+        // whatever its characters.
+        markedCodePage437 = true;
+        shown = -1;
+      }
     }
   }
   out->append("\x1b[0m");
