@@ -303,7 +303,7 @@ TEST_F(CellconvTest, SaysThatEmptyStandardInputIsEmptyWhateverItsFormat) {
     if (input.posixOnly && underWine()) {
       continue;
     }
-    for (const char* format : {"values", "listing", "bin", "xbin", "ansi", "bsave"}) {
+    for (const char* format : {"values", "listing", "bin", "xbin", "ansi", "bsave", "text"}) {
       RunOptions options = input.stdin;
       options.args = {"--from", format, "-", path("TITLE.BAS")};
       const RunResult run = runCellconv("", options);

@@ -1,11 +1,12 @@
-// ANSI art: code page 437 text drawn from the top-left cell, with the DOS console's control
-// bytes (CR ignored, LF, TAB, Ctrl-Z to end), its wrap at the picture's width, and ESC [
-// sequences that move the cursor, clear the picture and set the colours. Written so that a
-// renderer that honours SAUCE, an editor and an 80-column terminal show the same screen, of any
-// size: an 80-column picture goes row after row, wrapping as the console does, and any other
-// width starts each row with a cursor position; colours use only the DOS-era SGR codes (bold
-// for bright foregrounds, blink for bit 7); and SAUCE says the size, the text mode's font
-// (IBM VGA, or IBM EGA43 and IBM VGA50 for 80 x 43 and 80 x 50) and iCE.
+// ANSI art: code page 437 text (or UTF-8, read as unicode_text.hpp says) drawn from the
+// top-left cell, with the DOS console's control bytes (CR ignored, LF, TAB, Ctrl-Z to end), its
+// wrap at the picture's width, and ESC [ sequences that move the cursor, clear the picture and
+// set the colours. Written in code page 437 so that a renderer that honours SAUCE, an editor
+// and an 80-column terminal show the same screen, of any size: an 80-column picture goes row
+// after row, wrapping as the console does, and any other width starts each row with a cursor
+// position; colours use only the DOS-era SGR codes (bold for bright foregrounds, blink for
+// bit 7); and SAUCE says the size, the text mode's font (IBM VGA, or IBM EGA43 and IBM VGA50
+// for 80 x 43 and 80 x 50) and iCE.
 #pragma once
 
 #include <cstdint>
