@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/art/sauce.hpp"
+#include "io/stream_io.hpp"
 #include "picture_input.hpp"
 #include "sauce_record.hpp"
 
@@ -124,6 +125,13 @@ TEST(AvatarFormatTest, TakesItsWidthFromTheUserOrSauce) {
 TEST(AvatarFormatTest, AHugeCursorMoveAllocatesNoMoreThanThePictureLimit) {
   const ReadOutcome whole = readAvatarBytes("\x1b[999999999Ba");
   EXPECT_NE(whole.problem.find("read whole"), std::string::npos) << whole.problem;
+  // Reading stops at the end of the block where the picture grew too large, here inside a
+  // repeat: that is no file cut short.
+  std::string stopped = "\x1b[999999999Ba";
+  stopped.resize(CELLPACK_READ_BLOCK_SIZE - 1, 'b');
+  stopped += "\x19x\x05";
+  const ReadOutcome inside = readAvatarBytes(stopped);
+  EXPECT_NE(inside.problem.find("read whole"), std::string::npos) << inside.problem;
   ConversionOptions options;
   options.size = ScreenSize{80, 25};
   options.at = CellPosition{0, 999999999};

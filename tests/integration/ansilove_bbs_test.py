@@ -5,7 +5,8 @@ Avatar/0. Equal pixels mean equal cells.
 PCBoard: ansilove reads it, so each fixture here (made from the format's rules: @X colours,
 @CLS@, macros and lone @, lowercase @x, TABs, escape bytes, controls, the wrap) is rendered as
 PCBoard and compared with ansilove's rendering of the BIN that cellconv makes of it, and of its
-XBin (ansilove draws XBin 8 pixels a column, so the PCBoard side is rendered 8 wide there). A
+XBin (ansilove draws XBin 8 pixels a column, so the PCBoard side is rendered 8 wide there):
+the BIN is checked first, then the XBin. A
 fixture whose @X has a digit that is none is one ansilove draws no picture of; cellconv refuses
 it too, and writes nothing.
 
@@ -114,6 +115,35 @@ def difference(a, b):
     return None
 
 
+def pcboard_difference(cellconv, source, path):
+    """How ansilove's rendering of the PCBoard file differs from its rendering of cellconv's
+    BIN of it, then of its XBin; None when neither does."""
+    run(cellconv, source, path("board.bin"))
+    run(cellconv, source, path("board.xb"))
+    return (difference(render(source, path("a.png")),
+                       render(path("board.bin"), path("b.png"), "-i", "-c", str(WIDTH),
+                              "-t", "bin")) or
+            difference(render(source, path("a.png"), bits=8),
+                       render(path("board.xb"), path("b.png"), "-t", "xb", bits=8)))
+
+
+def avatar_difference(cellconv, source, path):
+    """How ansilove's rendering of expected.bin, the cells worked out by hand, differs from its
+    rendering of cellconv's BIN of the Avatar file; None when it does not."""
+    run(cellconv, source, path("screen.bin"))
+    options = ("-i", "-c", str(WIDTH), "-t", "bin")
+    return difference(render(path("expected.bin"), path("a.png"), *options),
+                      render(path("screen.bin"), path("b.png"), *options))
+
+
+def compared(check):
+    """What `check` finds wrong, or what failed while it ran."""
+    try:
+        return check()
+    except RuntimeError as failure:
+        return str(failure)
+
+
 def main():
     cellconv = sys.argv[1]
     status = missing("ansilove", "CELLPACK_REQUIRE_ANSILOVE", "ansilove")
@@ -128,14 +158,8 @@ def main():
             source = path(f"board{number}.pcb")
             with open(source, "wb") as out:
                 out.write(pcb)
-            run(cellconv, source, path("board.bin"))
-            run(cellconv, source, path("board.xb"))
-            results.append((f"PCBoard, {name}: its BIN", difference(
-                render(source, path("a.png")),
-                render(path("board.bin"), path("b.png"), "-i", "-c", str(WIDTH), "-t", "bin"))))
-            results.append((f"PCBoard, {name}: its XBin", difference(
-                render(source, path("a.png"), bits=8),
-                render(path("board.xb"), path("b.png"), "-t", "xb", bits=8))))
+            results.append((f"PCBoard, {name}", compared(lambda: pcboard_difference(
+                cellconv, source, path))))
 
         source = path("wrong.pcb")
         with open(source, "wb") as out:
@@ -155,11 +179,8 @@ def main():
                 out.write(avt)
             with open(path("expected.bin"), "wb") as out:
                 out.write(cells.bin())
-            run(cellconv, source, path("screen.bin"))
-            options = ("-i", "-c", str(WIDTH), "-t", "bin")
-            results.append((f"Avatar, {name}", difference(
-                render(path("expected.bin"), path("a.png"), *options),
-                render(path("screen.bin"), path("b.png"), *options))))
+            results.append((f"Avatar, {name}", compared(lambda: avatar_difference(
+                cellconv, source, path))))
     return 1 if report(results) else 0
 
 
