@@ -290,8 +290,8 @@ void AnsiTerminal::clearScreen() {
 }
 
 void AnsiTerminal::clearToEndOfLine() {
-  for (std::uint64_t column = column_; column < width_; ++column) {
-    picture_.put(column, row_, ' ', attribute());
+  for (std::uint64_t at = column_; at < width_; ++at) {
+    picture_.put(at, row_, ' ', attribute());
   }
 }
 

@@ -93,16 +93,16 @@ void PcboardTerminal::colours() {
   const int foreground = digitValue(code_[3]);
   if (background < 0 || foreground < 0) {
     const std::uint8_t wrong = background < 0 ? code_[2] : code_[3];
-    FixedText<200> text;
-    text.appendf("@X at column %llu, row %llu (from 0) is followed by ",
+    FixedText<200> message;
+    message.appendf("@X at column %llu, row %llu (from 0) is followed by ",
                  static_cast<unsigned long long>(column_), static_cast<unsigned long long>(row_));
     if (wrong > ' ' && wrong < 0x7F) {
-      text.appendf("'%c'", static_cast<char>(wrong));
+      message.appendf("'%c'", static_cast<char>(wrong));
     } else {
-      text.appendf("byte %u", wrong);
+      message.appendf("byte %u", wrong);
     }
-    text.append(", not a colour digit (0-9, A-F)");
-    error_ = text.view();
+    message.append(", not a colour digit (0-9, A-F)");
+    error_ = message.view();
     return;
   }
   if (background >= 8) {
