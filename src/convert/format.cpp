@@ -14,7 +14,7 @@ struct Entry {
   std::array<std::string_view, 2> extensions;
 };
 
-constexpr std::array<Entry, 8> kFormats{{
+constexpr std::array<Entry, 9> kFormats{{
     {Format::kValues, "values", {".csv", ""}},
     {Format::kListing, "listing", {".bas", ""}},
     {Format::kBin, "bin", {".bin", ""}},
@@ -23,6 +23,7 @@ constexpr std::array<Entry, 8> kFormats{{
     {Format::kBsave, "bsave", {".bsv", ""}},
     {Format::kPng, "png", {".png", ""}},
     {Format::kTerm, "term", {"", ""}},
+    {Format::kTnd, "tnd", {".tnd", ""}},
 }};
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -60,9 +61,12 @@ std::string_view nameOf(Format format) {
 }
 
 bool takesColumns(Format format) {
-  return format == Format::kBin || format == Format::kBsave || format == Format::kAnsi;
+  return format == Format::kBin || format == Format::kBsave || format == Format::kAnsi ||
+         format == Format::kTnd;
 }
 
 bool canRead(Format format) { return format != Format::kPng && format != Format::kTerm; }
 
-std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, png, term"; }
+bool canWrite(Format format) { return format != Format::kTnd; }
+
+std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, png, term, tnd"; }
