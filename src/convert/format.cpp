@@ -21,9 +21,9 @@ constexpr std::array<Entry, 9> kFormats{{
     {Format::kXbin, "xbin", {".xb", ".xbin"}},
     {Format::kAnsi, "ansi", {".ans", ""}},
     {Format::kBsave, "bsave", {".bsv", ""}},
+    {Format::kTnd, "tnd", {".tnd", ""}},
     {Format::kPng, "png", {".png", ""}},
     {Format::kTerm, "term", {"", ""}},
-    {Format::kTnd, "tnd", {".tnd", ""}},
 }};
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -69,4 +69,4 @@ bool canRead(Format format) { return format != Format::kPng && format != Format:
 
 bool canWrite(Format format) { return format != Format::kTnd; }
 
-std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, png, term, tnd"; }
+std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, tnd, png, term"; }

@@ -12,9 +12,9 @@ enum class Format {
   kXbin,
   kAnsi,
   kBsave,
+  kTnd,
   kPng,
   kTerm,
-  kTnd,
 };
 
 // The format of this name ("values", "listing", "bin", ...).
