@@ -1,5 +1,6 @@
 #include "formats/art/tnd_format.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
