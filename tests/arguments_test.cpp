@@ -88,12 +88,14 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"-"}, "'-' has no extension to tell its format; give --from"},
       {{"a.csv", "-"}, "'-' has no extension to tell its format; give --to"},
       {{"a.txt"},
-       "'a.txt': unknown extension; give --from (values, listing, bin, xbin, ansi, bsave, png, "
-       "term)"},
+       "'a.txt': unknown extension; give --from (values, listing, bin, xbin, ansi, bsave, tnd, "
+       "png, term)"},
       {{"a.png", "b.bin"}, "png is for showing a screen; it cannot be read"},
       {{"--from", "term", "a.txt"}, "term is for showing a screen; it cannot be read"},
+      {{"a.xb", "b.tnd"},
+       "tnd can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
       {{"--to", "gif", "a.csv"},
-       "--to: unknown format 'gif' (values, listing, bin, xbin, ansi, bsave, png, term)"},
+       "--to: unknown format 'gif' (values, listing, bin, xbin, ansi, bsave, tnd, png, term)"},
       {{"--at", "40", "a.csv"}, "--at: '40' is not COLUMN,ROW (two numbers from 0)"},
       {{"--at", "-1,0", "a.csv"}, "--at: '-1,0' is not COLUMN,ROW (two numbers from 0)"},
       {{"--columns", "0", "a.bin"}, "--columns: '0' is not a width from 1 to 65535"},

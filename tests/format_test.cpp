@@ -14,7 +14,8 @@ TEST(FormatTest, KnowsEachFormatByItsName) {
   } cases[] = {
       {"values", Format::kValues}, {"listing", Format::kListing}, {"bin", Format::kBin},
       {"xbin", Format::kXbin},     {"ansi", Format::kAnsi},      {"bsave", Format::kBsave},
-      {"png", Format::kPng},       {"term", Format::kTerm},      {"PNG", std::nullopt},
+      {"png", Format::kPng},       {"term", Format::kTerm},      {"tnd", Format::kTnd},
+      {"PNG", std::nullopt},
       {"csv", std::nullopt},       {"", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -38,6 +39,7 @@ TEST(FormatTest, KnowsAFormatByItsExtensionInAnyCase) {
       {"dir/art.ans", Format::kAnsi},
       {"C:\\GAMES\\SCREEN.BSV", Format::kBsave},
       {"shot.png", Format::kPng},
+      {"ART.TND", Format::kTnd},
       {"screen", std::nullopt},
       {"screen.", std::nullopt},
       {"art.xbi", std::nullopt},
@@ -55,15 +57,18 @@ TEST(FormatTest, SaysWhatEachFormatCanDo) {
     Format format;
     bool read;
     bool columns;
+    bool write = true;
   } cases[] = {
       {Format::kValues, true, false}, {Format::kListing, true, false},
       {Format::kBin, true, true},     {Format::kXbin, true, false},
       {Format::kAnsi, true, true},    {Format::kBsave, true, true},
       {Format::kPng, false, false},   {Format::kTerm, false, false},
+      {Format::kTnd, true, true, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(canRead(c.format), c.read) << nameOf(c.format);
     EXPECT_EQ(takesColumns(c.format), c.columns) << nameOf(c.format);
+    EXPECT_EQ(canWrite(c.format), c.write) << nameOf(c.format);
   }
 }
 

@@ -256,6 +256,10 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
   } else if (!decideFormat(parse.to, arguments->output, "--to", &arguments->to, error)) {
     return false;
   }
+  if (!canWrite(arguments->to)) {
+    *error = std::string(nameOf(arguments->to)) + " can be read but not written: write the picture as xbin (.xb) or bin (.bin)";
+    return false;
+  }
   if (arguments->options.packed && (arguments->info || arguments->to != Format::kListing)) {
     *error = "--packed is for a listing OUTPUT (--to listing, or a name ending in .bas)";
     return false;

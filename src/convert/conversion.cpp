@@ -14,6 +14,7 @@
 #include "formats/display/term_format.hpp"
 #include "formats/values/values_format.hpp"
 #include "formats/art/xbin_format.hpp"
+#include "formats/art/tnd_format.hpp"
 #include "io/fixed_text.hpp"
 #include "io/input_file.hpp"
 
@@ -71,6 +72,7 @@ Kept keptBy(Format format) {
     case Format::kValues:
     case Format::kListing:
     case Format::kBsave:
+    case Format::kTnd:
       break;
   }
   return {false, false, false};
@@ -100,6 +102,8 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
       return readAnsi(input, options.columns, picture, error);
     case Format::kBsave:
       return readBsave(input, options.size, options.columns, picture, error);
+    case Format::kTnd:
+      return readTnd(input, options.columns, picture, error);
     default:
       *error = "cannot be read";
       return false;
@@ -204,6 +208,9 @@ bool writeScreen(Format format, const Screen& screen, const ConversionOptions& o
       break;
     case Format::kPng:
       written = writePng(screen, &bytes, error);
+      break;
+    case Format::kTnd:
+      *error = "tnd cannot be written";
       break;
     case Format::kAnsi:
     case Format::kTerm:

@@ -14,13 +14,14 @@ struct Entry {
   std::array<std::string_view, 2> extensions;
 };
 
-constexpr std::array<Entry, 8> kFormats{{
+constexpr std::array<Entry, 9> kFormats{{
     {Format::kValues, "values", {".csv", ""}},
     {Format::kListing, "listing", {".bas", ""}},
     {Format::kBin, "bin", {".bin", ""}},
     {Format::kXbin, "xbin", {".xb", ".xbin"}},
     {Format::kAnsi, "ansi", {".ans", ""}},
     {Format::kBsave, "bsave", {".bsv", ""}},
+    {Format::kTnd, "tnd", {".tnd", ""}},
     {Format::kPng, "png", {".png", ""}},
     {Format::kTerm, "term", {"", ""}},
 }};
@@ -60,9 +61,12 @@ std::string_view nameOf(Format format) {
 }
 
 bool takesColumns(Format format) {
-  return format == Format::kBin || format == Format::kBsave || format == Format::kAnsi;
+  return format == Format::kBin || format == Format::kBsave || format == Format::kAnsi ||
+         format == Format::kTnd;
 }
 
 bool canRead(Format format) { return format != Format::kPng && format != Format::kTerm; }
 
-std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, png, term"; }
+bool canWrite(Format format) { return format != Format::kTnd; }
+
+std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, tnd, png, term"; }

@@ -5,7 +5,17 @@
 #include <string>
 #include <string_view>
 
-enum class Format { kValues, kListing, kBin, kXbin, kAnsi, kBsave, kPng, kTerm };
+enum class Format {
+  kValues,
+  kListing,
+  kBin,
+  kXbin,
+  kAnsi,
+  kBsave,
+  kTnd,
+  kPng,
+  kTerm,
+};
 
 // The format of this name ("values", "listing", "bin", ...).
 std::optional<Format> formatNamed(std::string_view name);
@@ -15,12 +25,15 @@ std::optional<Format> formatOfPath(std::string_view path);
 
 std::string_view nameOf(Format format);
 
-// BIN, BSAVE and ANSI may not give their width, so --columns says it; the other formats give
-// their own, and --columns does not change them.
+// BIN, BSAVE, ANSI and TundraDraw may not give their width, so --columns says it; the other
+// formats give their own, and --columns does not change them.
 bool takesColumns(Format format);
 
 // PNG and the terminal form are for showing a screen; they cannot be read back.
 bool canRead(Format format);
+
+// TundraDraw is read into the 16 colours and not written back.
+bool canWrite(Format format);
 
 // All the names, for messages and help: "values, listing, ...".
 std::string_view formatNames();
