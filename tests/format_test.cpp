@@ -14,9 +14,10 @@ TEST(FormatTest, KnowsEachFormatByItsName) {
   } cases[] = {
       {"values", Format::kValues}, {"listing", Format::kListing}, {"bin", Format::kBin},
       {"xbin", Format::kXbin},     {"ansi", Format::kAnsi},      {"bsave", Format::kBsave},
-      {"png", Format::kPng},       {"term", Format::kTerm},      {"PNG", std::nullopt},
+      {"png", Format::kPng},       {"term", Format::kTerm},      {"tnd", Format::kTnd},
       {"pcboard", Format::kPcboard},
       {"avatar", Format::kAvatar},
+      {"PNG", std::nullopt},
       {"csv", std::nullopt},       {"", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -40,6 +41,7 @@ TEST(FormatTest, KnowsAFormatByItsExtensionInAnyCase) {
       {"dir/art.ans", Format::kAnsi},
       {"C:\\GAMES\\SCREEN.BSV", Format::kBsave},
       {"shot.png", Format::kPng},
+      {"ART.TND", Format::kTnd},
       {"BLINK.PCB", Format::kPcboard},
       {"wild.avt", Format::kAvatar},
       {"screen", std::nullopt},
@@ -65,6 +67,7 @@ TEST(FormatTest, SaysWhatEachFormatCanDo) {
       {Format::kBin, true, true},     {Format::kXbin, true, false},
       {Format::kAnsi, true, true},    {Format::kBsave, true, true},
       {Format::kPng, false, false},   {Format::kTerm, false, false},
+      {Format::kTnd, true, true, false},
       {Format::kPcboard, true, true, false},
       {Format::kAvatar, true, true, false},
   };

@@ -16,6 +16,7 @@
 #include "formats/display/term_format.hpp"
 #include "formats/values/values_format.hpp"
 #include "formats/art/xbin_format.hpp"
+#include "formats/art/tnd_format.hpp"
 #include "io/fixed_text.hpp"
 #include "io/input_file.hpp"
 
@@ -73,6 +74,7 @@ Kept keptBy(Format format) {
     case Format::kValues:
     case Format::kListing:
     case Format::kBsave:
+    case Format::kTnd:
     case Format::kPcboard:
     case Format::kAvatar:
       break;
@@ -108,6 +110,8 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
       return readAvatar(input, options.columns, picture, error);
     case Format::kBsave:
       return readBsave(input, options.size, options.columns, picture, error);
+    case Format::kTnd:
+      return readTnd(input, options.columns, picture, error);
     default:
       *error = "cannot be read";
       return false;
@@ -213,11 +217,13 @@ bool writeScreen(Format format, const Screen& screen, const ConversionOptions& o
     case Format::kPng:
       written = writePng(screen, &bytes, error);
       break;
-    case Format::kAnsi:
-    case Format::kTerm:
+    case Format::kTnd:
     case Format::kPcboard:
     case Format::kAvatar:
       *error = std::string(nameOf(format)) + " cannot be written";
+      break;
+    case Format::kAnsi:
+    case Format::kTerm:
       break;
   }
   if (written) {

@@ -14,17 +14,18 @@ struct Entry {
   std::array<std::string_view, 2> extensions;
 };
 
-constexpr std::array<Entry, 10> kFormats{{
+constexpr std::array<Entry, 11> kFormats{{
     {Format::kValues, "values", {".csv", ""}},
     {Format::kListing, "listing", {".bas", ""}},
     {Format::kBin, "bin", {".bin", ""}},
     {Format::kXbin, "xbin", {".xb", ".xbin"}},
     {Format::kAnsi, "ansi", {".ans", ""}},
     {Format::kBsave, "bsave", {".bsv", ""}},
-    {Format::kPng, "png", {".png", ""}},
-    {Format::kTerm, "term", {"", ""}},
+    {Format::kTnd, "tnd", {".tnd", ""}},
     {Format::kPcboard, "pcboard", {".pcb", ""}},
     {Format::kAvatar, "avatar", {".avt", ""}},
+    {Format::kPng, "png", {".png", ""}},
+    {Format::kTerm, "term", {"", ""}},
 }};
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -63,11 +64,15 @@ std::string_view nameOf(Format format) {
 
 bool takesColumns(Format format) {
   return format == Format::kBin || format == Format::kBsave || format == Format::kAnsi ||
-         format == Format::kPcboard || format == Format::kAvatar;
+         format == Format::kTnd || format == Format::kPcboard || format == Format::kAvatar;
 }
 
 bool canRead(Format format) { return format != Format::kPng && format != Format::kTerm; }
 
-bool canWrite(Format format) { return format != Format::kPcboard && format != Format::kAvatar; }
+bool canWrite(Format format) {
+  return format != Format::kTnd && format != Format::kPcboard && format != Format::kAvatar;
+}
 
-std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, png, term, pcboard, avatar"; }
+std::string_view formatNames() {
+  return "values, listing, bin, xbin, ansi, bsave, tnd, pcboard, avatar, png, term";
+}
