@@ -147,19 +147,7 @@ bool readAvatar(const InputFile& input, std::optional<std::uint32_t> columns, Pi
   if (!scanSauce(input, &scan, error)) {
     return false;
   }
-  const bool character = scan.sauce && scan.sauce->dataType == kSauceCharacter;
-  if (character && scan.sauce->iceColors) {
-    picture->markIceColors();
-  }
-  if (scan.sauce) {
-    picture->setSauceText(scan.sauce->text);
-  }
-  std::uint64_t width = kBoardWidth;
-  if (columns) {
-    width = *columns;
-  } else if (character && scan.sauce->tInfo1 != 0) {
-    width = scan.sauce->tInfo1;
-  }
+  const std::uint64_t width = takeSauce(scan, columns, kBoardWidth, false, picture);
   picture->extendTo(width, 0);
   AvatarTerminal terminal(*picture, width, picture->iceColors());
   if (!feedTextArt(
