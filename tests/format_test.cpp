@@ -15,6 +15,8 @@ TEST(FormatTest, KnowsEachFormatByItsName) {
       {"values", Format::kValues}, {"listing", Format::kListing}, {"bin", Format::kBin},
       {"xbin", Format::kXbin},     {"ansi", Format::kAnsi},      {"bsave", Format::kBsave},
       {"png", Format::kPng},       {"term", Format::kTerm},      {"tnd", Format::kTnd},
+      {"pcboard", Format::kPcboard},
+      {"avatar", Format::kAvatar},
       {"PNG", std::nullopt},
       {"csv", std::nullopt},       {"", std::nullopt},
   };
@@ -40,6 +42,8 @@ TEST(FormatTest, KnowsAFormatByItsExtensionInAnyCase) {
       {"C:\\GAMES\\SCREEN.BSV", Format::kBsave},
       {"shot.png", Format::kPng},
       {"ART.TND", Format::kTnd},
+      {"BLINK.PCB", Format::kPcboard},
+      {"wild.avt", Format::kAvatar},
       {"screen", std::nullopt},
       {"screen.", std::nullopt},
       {"art.xbi", std::nullopt},
@@ -64,6 +68,8 @@ TEST(FormatTest, SaysWhatEachFormatCanDo) {
       {Format::kAnsi, true, true},    {Format::kBsave, true, true},
       {Format::kPng, false, false},   {Format::kTerm, false, false},
       {Format::kTnd, true, true, false},
+      {Format::kPcboard, true, true, false},
+      {Format::kAvatar, true, true, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(canRead(c.format), c.read) << nameOf(c.format);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "formats/art/ansi_format.hpp"
+#include "formats/art/avatar_format.hpp"
 #include "formats/art/bin_format.hpp"
+#include "formats/art/pcboard_format.hpp"
 #include "formats/memory/bsave_format.hpp"
 #include "formats/listing/listing_format.hpp"
 #include "formats/listing/packed_listing.hpp"
@@ -73,6 +75,8 @@ Kept keptBy(Format format) {
     case Format::kListing:
     case Format::kBsave:
     case Format::kTnd:
+    case Format::kPcboard:
+    case Format::kAvatar:
       break;
   }
   return {false, false, false};
@@ -100,6 +104,10 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
       return readXbin(input, picture, error);
     case Format::kAnsi:
       return readAnsi(input, options.columns, picture, error);
+    case Format::kPcboard:
+      return readPcboard(input, options.columns, picture, error);
+    case Format::kAvatar:
+      return readAvatar(input, options.columns, picture, error);
     case Format::kBsave:
       return readBsave(input, options.size, options.columns, picture, error);
     case Format::kTnd:
@@ -210,7 +218,9 @@ bool writeScreen(Format format, const Screen& screen, const ConversionOptions& o
       written = writePng(screen, &bytes, error);
       break;
     case Format::kTnd:
-      *error = "tnd cannot be written";
+    case Format::kPcboard:
+    case Format::kAvatar:
+      *error = std::string(nameOf(format)) + " cannot be written";
       break;
     case Format::kAnsi:
     case Format::kTerm:

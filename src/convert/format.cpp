@@ -14,7 +14,7 @@ struct Entry {
   std::array<std::string_view, 2> extensions;
 };
 
-constexpr std::array<Entry, 9> kFormats{{
+constexpr std::array<Entry, 11> kFormats{{
     {Format::kValues, "values", {".csv", ""}},
     {Format::kListing, "listing", {".bas", ""}},
     {Format::kBin, "bin", {".bin", ""}},
@@ -22,6 +22,8 @@ constexpr std::array<Entry, 9> kFormats{{
     {Format::kAnsi, "ansi", {".ans", ""}},
     {Format::kBsave, "bsave", {".bsv", ""}},
     {Format::kTnd, "tnd", {".tnd", ""}},
+    {Format::kPcboard, "pcboard", {".pcb", ""}},
+    {Format::kAvatar, "avatar", {".avt", ""}},
     {Format::kPng, "png", {".png", ""}},
     {Format::kTerm, "term", {"", ""}},
 }};
@@ -62,11 +64,15 @@ std::string_view nameOf(Format format) {
 
 bool takesColumns(Format format) {
   return format == Format::kBin || format == Format::kBsave || format == Format::kAnsi ||
-         format == Format::kTnd;
+         format == Format::kTnd || format == Format::kPcboard || format == Format::kAvatar;
 }
 
 bool canRead(Format format) { return format != Format::kPng && format != Format::kTerm; }
 
-bool canWrite(Format format) { return format != Format::kTnd; }
+bool canWrite(Format format) {
+  return format != Format::kTnd && format != Format::kPcboard && format != Format::kAvatar;
+}
 
-std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, tnd, png, term"; }
+std::string_view formatNames() {
+  return "values, listing, bin, xbin, ansi, bsave, tnd, pcboard, avatar, png, term";
+}

@@ -13,6 +13,8 @@ enum class Format {
   kAnsi,
   kBsave,
   kTnd,
+  kPcboard,
+  kAvatar,
   kPng,
   kTerm,
 };
@@ -25,14 +27,15 @@ std::optional<Format> formatOfPath(std::string_view path);
 
 std::string_view nameOf(Format format);
 
-// BIN, BSAVE, ANSI and TundraDraw may not give their width, so --columns says it; the other
-// formats give their own, and --columns does not change them.
+// BIN, BSAVE, ANSI, TundraDraw, PCBoard and Avatar may not give their width, so --columns
+// says it; the other formats give their own, and --columns does not change them.
 bool takesColumns(Format format);
 
 // PNG and the terminal form are for showing a screen; they cannot be read back.
 bool canRead(Format format);
 
-// TundraDraw is read into the 16 colours and not written back.
+// TundraDraw is read into the 16 colours and not written back; PCBoard and Avatar are read
+// only.
 bool canWrite(Format format);
 
 // All the names, for messages and help: "values, listing, ...".

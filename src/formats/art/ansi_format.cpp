@@ -7,6 +7,7 @@
 
 #include "formats/art/ansi_terminal.hpp"
 #include "formats/art/sauce.hpp"
+#include "formats/art/text_art_bytes.hpp"
 #include "io/fixed_text.hpp"
 #include "file_bytes.hpp"
 
@@ -38,46 +39,16 @@ bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Pict
   if (!scanSauce(input, &scan, error)) {
     return false;
   }
-  const bool character = scan.sauce && scan.sauce->dataType == kSauceCharacter;
-  if (character && scan.sauce->iceColors) {
-    picture->markIceColors();
-  }
-  if (scan.sauce) {
-    picture->setSauceText(scan.sauce->text);
-  }
-  std::uint64_t width = kUsualWidth;
-  if (columns) {
-    width = *columns;
-  } else if (character && scan.sauce->tInfo1 != 0) {
-    width = scan.sauce->tInfo1;
-  } else {
-    picture->markWidthGuessed(width);
-  }
+  const std::uint64_t width = takeSauce(scan, columns, kUsualWidth, true, picture);
   picture->extendTo(width, 0);
   AnsiTerminal parser(*picture, width, picture->iceColors());
-  ByteRange range(input, 0, scan.pictureEnd);
-  bool drawn = false;  // any byte of the picture at all, before a Ctrl-Z
-  // A picture too large to read whole is not read on.
-  for (std::string_view block = range.next(); !block.empty() && !picture->tooLarge();
-       block = range.next()) {
-    const std::size_t end = std::min(block.find(kCtrlZ), block.size());
-    drawn = drawn || end > 0;
-    for (std::size_t at = 0; at < end; ++at) {
-      parser.feed(static_cast<std::uint8_t>(block[at]));
-    }
-    if (end < block.size()) {
-      break;
-    }
-  }
-  if (range.error() != 0) {
-    *error = readErrorText(range.error());
-    return false;
-  }
-  if (!drawn) {
-    *error = kNothingButItsEnd;
-    return false;
-  }
-  return true;
+  return feedTextArt(
+      input, scan.pictureEnd, *picture,
+      [&parser](std::uint8_t byte) {
+        parser.feed(byte);
+        return true;
+      },
+      [] { return true; }, error);
 }
 
 bool writeAnsi(const Screen& screen, OutputText* out, std::string* error) {

@@ -145,3 +145,24 @@ std::string sauceTrailer(const Sauce& sauce, std::uint32_t pictureSize) {
   sauce.fontName.copy(&record[106], std::min<std::size_t>(sauce.fontName.size(), 22));
   return trailer + std::string(record.data(), record.size());
 }
+
+std::uint64_t takeSauce(const SauceScan& scan, std::optional<std::uint32_t> columns,
+                        std::uint64_t usual, bool usualIsAGuess, Picture* picture) {
+  const bool character = scan.sauce && scan.sauce->dataType == kSauceCharacter;
+  if (character && scan.sauce->iceColors) {
+    picture->markIceColors();
+  }
+  if (scan.sauce) {
+    picture->setSauceText(scan.sauce->text);
+  }
+  if (columns) {
+    return *columns;
+  }
+  if (character && scan.sauce->tInfo1 != 0) {
+    return scan.sauce->tInfo1;
+  }
+  if (usualIsAGuess) {
+    picture->markWidthGuessed(usual);
+  }
+  return usual;
+}

@@ -220,21 +220,7 @@ bool readTnd(const InputFile& input, std::optional<std::uint32_t> columns, Pictu
   if (!scanSauce(input, &scan, error)) {
     return false;
   }
-  const bool character = scan.sauce && scan.sauce->dataType == kSauceCharacter;
-  if (character && scan.sauce->iceColors) {
-    picture->markIceColors();
-  }
-  if (scan.sauce) {
-    picture->setSauceText(scan.sauce->text);
-  }
-  std::uint64_t width = kUsualWidth;
-  if (columns) {
-    width = *columns;
-  } else if (character && scan.sauce->tInfo1 != 0) {
-    width = scan.sauce->tInfo1;
-  } else {
-    picture->markWidthGuessed(width);
-  }
+  const std::uint64_t width = takeSauce(scan, columns, kUsualWidth, true, picture);
   picture->extendTo(width, 0);
   Decoder decoder(picture, width);
   ByteRange range(input, kId.size(), std::max<std::uint64_t>(kId.size(), scan.pictureEnd));
