@@ -256,6 +256,11 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
   } else if (!decideFormat(parse.to, arguments->output, "--to", &arguments->to, error)) {
     return false;
   }
+  if (!canWrite(arguments->to)) {
+    *error = std::string(nameOf(arguments->to)) +
+             " is read, not written: write xbin (.xb), which keeps the palette and font";
+    return false;
+  }
   if (arguments->options.packed && (arguments->info || arguments->to != Format::kListing)) {
     *error = "--packed is for a listing OUTPUT (--to listing, or a name ending in .bas)";
     return false;

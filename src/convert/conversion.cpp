@@ -4,8 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/art/adf_format.hpp"
 #include "formats/art/ansi_format.hpp"
 #include "formats/art/bin_format.hpp"
+#include "formats/art/idf_format.hpp"
 #include "formats/memory/bsave_format.hpp"
 #include "formats/listing/listing_format.hpp"
 #include "formats/listing/packed_listing.hpp"
@@ -63,6 +65,8 @@ Kept keptBy(Format format) {
     case Format::kAnsi:
       return {true, false, true};
     case Format::kXbin:
+    case Format::kAdf:
+    case Format::kIdf:
       return {true, true, true};
     case Format::kPng:
       return {true, true, false};
@@ -100,6 +104,10 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
       return readAnsi(input, options.columns, picture, error);
     case Format::kBsave:
       return readBsave(input, options.size, options.columns, picture, error);
+    case Format::kAdf:
+      return readAdf(input, picture, error);
+    case Format::kIdf:
+      return readIdf(input, picture, error);
     default:
       *error = "cannot be read";
       return false;
@@ -207,6 +215,10 @@ bool writeScreen(Format format, const Screen& screen, const ConversionOptions& o
       break;
     case Format::kAnsi:
     case Format::kTerm:
+      break;
+    case Format::kAdf:
+    case Format::kIdf:
+      *error = "cannot be written";
       break;
   }
   if (written) {

@@ -14,7 +14,7 @@ struct Entry {
   std::array<std::string_view, 2> extensions;
 };
 
-constexpr std::array<Entry, 8> kFormats{{
+constexpr std::array<Entry, 10> kFormats{{
     {Format::kValues, "values", {".csv", ""}},
     {Format::kListing, "listing", {".bas", ""}},
     {Format::kBin, "bin", {".bin", ""}},
@@ -23,6 +23,8 @@ constexpr std::array<Entry, 8> kFormats{{
     {Format::kBsave, "bsave", {".bsv", ""}},
     {Format::kPng, "png", {".png", ""}},
     {Format::kTerm, "term", {"", ""}},
+    {Format::kAdf, "adf", {".adf", ""}},
+    {Format::kIdf, "idf", {".idf", ""}},
 }};
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -65,4 +67,8 @@ bool takesColumns(Format format) {
 
 bool canRead(Format format) { return format != Format::kPng && format != Format::kTerm; }
 
-std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, png, term"; }
+bool canWrite(Format format) { return format != Format::kAdf && format != Format::kIdf; }
+
+std::string_view formatNames() {
+  return "values, listing, bin, xbin, ansi, bsave, png, term, adf, idf";
+}

@@ -5,7 +5,18 @@
 #include <string>
 #include <string_view>
 
-enum class Format { kValues, kListing, kBin, kXbin, kAnsi, kBsave, kPng, kTerm };
+enum class Format {
+  kValues,
+  kListing,
+  kBin,
+  kXbin,
+  kAnsi,
+  kBsave,
+  kPng,
+  kTerm,
+  kAdf,
+  kIdf,
+};
 
 // The format of this name ("values", "listing", "bin", ...).
 std::optional<Format> formatNamed(std::string_view name);
@@ -21,6 +32,9 @@ bool takesColumns(Format format);
 
 // PNG and the terminal form are for showing a screen; they cannot be read back.
 bool canRead(Format format);
+
+// The formats of other editors are read, not written: XBin holds all they hold.
+bool canWrite(Format format);
 
 // All the names, for messages and help: "values, listing, ...".
 std::string_view formatNames();

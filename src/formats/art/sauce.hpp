@@ -46,6 +46,10 @@ struct SauceScan {
 // when the input cannot be read.
 bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error);
 
+// Where the cells that start at byte `start` end: where the picture ends, less the end-of-file
+// mark (a Ctrl-Z) that editors leave after whole cells in a file without a record.
+std::uint64_t cellsEnd(const InputFile& input, const SauceScan& scan, std::uint64_t start);
+
 // The Ctrl-Z, the comment block (when there are comments) and the record that end a file of
 // `pictureSize` bytes. Words longer than their field are cut. Dated as the text says, else
 // from the clock, or from SOURCE_DATE_EPOCH when it is set (reproducible files).
