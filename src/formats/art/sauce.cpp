@@ -60,6 +60,11 @@ void putDate(char* into) {
 
 }  // namespace
 
+bool endsLikeSauce(std::string_view bytes) {
+  return bytes.size() >= kSauceSize &&
+         bytes.substr(bytes.size() - kSauceSize, kRecordId.size()) == kRecordId;
+}
+
 std::uint64_t cellsEnd(const InputFile& input, const SauceScan& scan, std::uint64_t start) {
   const std::uint64_t end = scan.pictureEnd;
   if (scan.sauce || end <= start || (end - start) % 2 == 0) {

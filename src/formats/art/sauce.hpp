@@ -46,6 +46,9 @@ struct SauceScan {
 // when the input cannot be read.
 bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error);
 
+// Whether a file of these bytes would be read as ending in a record.
+bool endsLikeSauce(std::string_view bytes);
+
 // Where the cells that start at byte `start` end: where the picture ends, less the end-of-file
 // mark (a Ctrl-Z) that editors leave after whole cells in a file without a record.
 std::uint64_t cellsEnd(const InputFile& input, const SauceScan& scan, std::uint64_t start);

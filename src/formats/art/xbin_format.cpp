@@ -231,17 +231,10 @@ bool writeXbin(const Screen& screen, std::string* bytes, std::string* error) {
     }
   }
   header[10] = static_cast<char>(flags);
-  std::string trailer;
-  if (!screen.sauce.empty()) {
-    Sauce sauce;
-    sauce.dataType = kSauceXbin;
-    sauce.text = screen.sauce;
-    trailer = sauceTrailer(
-        sauce, static_cast<std::uint32_t>(xbinCellsStart(screen) + screen.cells.size()));
-  }
+  const std::size_t pictureSize = xbinCellsStart(screen) + screen.cells.size();
   // Made in one piece, so that a large picture is not held twice more.
   std::string xbin;
-  xbin.reserve(xbinCellsStart(screen) + screen.cells.size() + trailer.size());
+  xbin.reserve(pictureSize + 1 + kSauceSize + 5 + 64 * screen.sauce.comments.size());
   xbin.assign(header.data(), header.size());
   if (screen.palette) {
     appendBytes(screen.palette->levels.data(), screen.palette->levels.size(), &xbin);
@@ -250,7 +243,14 @@ bool writeXbin(const Screen& screen, std::string* bytes, std::string* error) {
     appendBytes(screen.font->bitmaps.data(), screen.font->bitmaps.size(), &xbin);
   }
   appendBytes(screen.cells.data(), screen.cells.size(), &xbin);
-  xbin += trailer;
+  // A record goes with the words; and, without any, after a picture whose last bytes would
+  // read as a record.
+  if (!screen.sauce.empty() || endsLikeSauce(xbin)) {
+    Sauce sauce;
+    sauce.dataType = kSauceXbin;
+    sauce.text = screen.sauce;
+    xbin += sauceTrailer(sauce, static_cast<std::uint32_t>(pictureSize));
+  }
   *bytes = std::move(xbin);
   return true;
 }
