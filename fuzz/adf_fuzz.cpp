@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   // The text colours are entries 0-5, 20, 7 and 56-63 of the 64; the font follows them.
-  constexpr std::array<std::size_t, 16> entries{0, 1, 2, 3, 4, 5, 20, 7,
+  constexpr std::array<std::size_t, 16> entries{0,  1,  2,  3,  4,  5,  20, 7,
                                                 56, 57, 58, 59, 60, 61, 62, 63};
   require(screen.palette.has_value() && screen.font.has_value(), "a palette and a font are kept");
   for (std::size_t colour = 0; colour < 16; ++colour) {

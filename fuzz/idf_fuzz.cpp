@@ -52,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto [problem, screen] = readThroughCellconv(Format::kIdf, bytes, options);
 
   const ModelSauce sauce = modelSauce(bytes);
-  const bool header = bytes.size() >= 12 && (bytes.compare(0, 4, "\x04" "1.4") == 0 ||
-                                             bytes.compare(0, 4, "\x04" "1.3") == 0);
+  // 4, then the version.
+  const bool header = bytes.size() >= 12 &&
+                      (bytes.compare(0, 4, "\0041.4") == 0 || bytes.compare(0, 4, "\0041.3") == 0);
   if (!header) {
     requireAgreement(Format::kIdf, problem, screen, std::nullopt);
     return 0;
@@ -67,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::uint64_t cells = 0;
   std::uint64_t shownEnd = 0;
-  const std::string font = bytes.substr(std::min(bytes.size(), sauce.pictureEnd - kFontAndPalette),
-                                        4096);
+  const std::string font =
+      bytes.substr(std::min(bytes.size(), sauce.pictureEnd - kFontAndPalette), 4096);
   if (runs) {
     for (const Run& run : *runs) {
       const bool emptyGlyph = font.substr(16U * run.character, 16) == std::string(16, '\0');

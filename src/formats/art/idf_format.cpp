@@ -11,6 +11,9 @@
 
 namespace {
 
+// The header's first four bytes: 4, then the version.
+constexpr std::string_view kVersion14 = "\0041.4";
+constexpr std::string_view kVersion13 = "\0041.3";
 constexpr std::size_t kHeaderSize = 12;
 constexpr std::size_t kFontHeight = 16;
 constexpr std::size_t kFontSize = 256 * kFontHeight;
@@ -62,8 +65,8 @@ std::array<bool, 256> emptyGlyphs(const Font& font) {
   std::array<bool, 256> empty{};
   for (std::size_t character = 0; character < empty.size(); ++character) {
     const auto* glyph = font.bitmaps.data() + character * font.height;
-    empty[character] = std::all_of(glyph, glyph + font.height,
-                                   [](std::uint8_t line) { return line == 0; });
+    empty[character] =
+        std::all_of(glyph, glyph + font.height, [](std::uint8_t line) { return line == 0; });
   }
   return empty;
 }
@@ -73,13 +76,14 @@ std::array<bool, 256> emptyGlyphs(const Font& font) {
 bool readIdf(const InputFile& input, Picture* picture, std::string* error) {
   std::array<std::uint8_t, kHeaderSize> header{};
   std::size_t got = 0;
-  if (const int failure = input.readAt(0, reinterpret_cast<char*>(header.data()), header.size(), got);
+  if (const int failure =
+          input.readAt(0, reinterpret_cast<char*>(header.data()), header.size(), got);
       failure != 0) {
     *error = readErrorText(failure);
     return false;
   }
   const std::string_view id(reinterpret_cast<const char*>(header.data()), 4);
-  if (got < kHeaderSize || (id != "\x04" "1.4" && id != "\x04" "1.3")) {
+  if (got < kHeaderSize || (id != kVersion14 && id != kVersion13)) {
     *error = "not an iCE Draw file: it does not start with the iCE Draw header";
     return false;
   }
@@ -88,11 +92,11 @@ bool readIdf(const InputFile& input, Picture* picture, std::string* error) {
       readLittleEndian(reinterpret_cast<const char*>(&header[10]), 2) + 1;
   if (picture->readWhole() && width * claimedRows > kLargestPictureCells) {
     FixedText<200> problem;
-    problem.appendf("the iCE Draw header claims %llu x %llu cells, more than the %llu read whole; "
-                    "take a part of it with --size COLUMNSxROWS and --at COLUMN,ROW",
-                    static_cast<unsigned long long>(width),
-                    static_cast<unsigned long long>(claimedRows),
-                    static_cast<unsigned long long>(kLargestPictureCells));
+    problem.appendf(
+        "the iCE Draw header claims %llu x %llu cells, more than the %llu read whole; "
+        "take a part of it with --size COLUMNSxROWS and --at COLUMN,ROW",
+        static_cast<unsigned long long>(width), static_cast<unsigned long long>(claimedRows),
+        static_cast<unsigned long long>(kLargestPictureCells));
     *error = problem.view();
     return false;
   }
@@ -104,15 +108,15 @@ bool readIdf(const InputFile& input, Picture* picture, std::string* error) {
     *error = "the iCE Draw file ends within its font and palette";
     return false;
   }
-  const std::uint64_t cellsEnd = scan.pictureEnd - kFontSize - kPaletteSize;
+  const std::uint64_t dataEnd = scan.pictureEnd - kFontSize - kPaletteSize;
   Font font;
   font.height = kFontHeight;
   font.characters = 256;
   font.bitmaps.resize(kFontSize);
   Palette palette;
-  if (!readPart(input, cellsEnd, scan.pictureEnd, font.bitmaps.data(), font.bitmaps.size(),
+  if (!readPart(input, dataEnd, scan.pictureEnd, font.bitmaps.data(), font.bitmaps.size(),
                 "the iCE Draw file ends within its font", error) ||
-      !readPart(input, cellsEnd + kFontSize, scan.pictureEnd, palette.levels.data(),
+      !readPart(input, dataEnd + kFontSize, scan.pictureEnd, palette.levels.data(),
                 palette.levels.size(), "the iCE Draw file ends within its palette", error)) {
     return false;
   }
@@ -127,7 +131,7 @@ bool readIdf(const InputFile& input, Picture* picture, std::string* error) {
       shownEnd = first + count;
     }
   };
-  if (!walkCells(input, kHeaderSize, cellsEnd, findShown, &cells, error)) {
+  if (!walkCells(input, kHeaderSize, dataEnd, findShown, &cells, error)) {
     return false;
   }
   if (cells == 0) {
@@ -145,11 +149,11 @@ bool readIdf(const InputFile& input, Picture* picture, std::string* error) {
     return true;  // too large: the picture says so
   }
   const std::uint64_t kept = std::min(cells, width * rows);
-  const auto put = [picture, kept](std::uint64_t first, std::uint64_t count,
-                                   std::uint8_t character, std::uint8_t attribute) {
+  const auto put = [picture, kept](std::uint64_t first, std::uint64_t count, std::uint8_t character,
+                                   std::uint8_t attribute) {
     if (first < kept) {
       picture->putRun(first, std::min(count, kept - first), character, attribute);
     }
   };
-  return walkCells(input, kHeaderSize, cellsEnd, put, &cells, error);
+  return walkCells(input, kHeaderSize, dataEnd, put, &cells, error);
 }

@@ -95,7 +95,8 @@ void Picture::putRun(std::uint64_t first, std::uint64_t count, std::uint8_t char
   }
   for (std::uint64_t row = firstRow; row <= lastRow; ++row) {
     const std::uint64_t from = std::max(left, row == first / columns_ ? first % columns_ : 0);
-    const std::uint64_t to = std::min(right, row == last / columns_ ? last % columns_ + 1 : columns_);
+    const std::uint64_t to =
+        std::min(right, row == last / columns_ ? last % columns_ + 1 : columns_);
     for (std::uint64_t column = from; column < to; ++column) {
       put(column, row, character, attribute);
     }
