@@ -6,9 +6,10 @@ The fixtures are made here from the formats' layouts, with a palette and a font 
 (no colour the VGA's, every glyph a pattern of its own):
 - ArtWorx: every character on every attribute, 80 x 25; three rows followed by a SAUCE record.
   ansilove draws whole rows only, so the fixtures hold whole rows.
-- iCE Draw: every character on every attribute in cells and runs; a drawing of 7 rows in the
-  80 x 200 buffer that editors save, the rest a fill of blank cells, which ansilove draws and
-  cellconv leaves out (the rows below its picture are all the palette's colour 0 in ansilove's);
+- iCE Draw: every character on every attribute in cells and runs; a drawing of 7 rows, the
+  last of them spaces on blue, in the 80 x 200 buffer that editors save, the rest a fill of
+  blank cells, which ansilove draws and cellconv leaves out (the rows below its picture are all
+  the palette's colour 0 in ansilove's);
   a run of 300 cells, which ansilove cuts to its count's low byte (44) and cellconv reads whole,
   so ansilove's picture of the same run split into 255 and 45 is the reference; and three rows
   followed by a SAUCE record.
@@ -137,7 +138,8 @@ def main():
         results.append(("an iCE Draw picture of every cell, in cells and runs, and cellconv's "
                         "XBin of it", compare(drawn, converted)))
 
-        drawing = every_cell(80 * 7)[::-1]
+        # Its last row spaces on blue, which show.
+        drawing = every_cell(80 * 6)[::-1] + [(32, 0x17)] * 80
         fill = [(32, 0x07)] * (80 * 200 - len(drawing))
         drawn, converted = fixture("buffer.idf", idf(idf_cells(drawing + fill)))
         error = compare(drawn, converted, 7)
