@@ -2,8 +2,9 @@
 """The ansilove renderer as an oracle for cellconv's readers of ArtWorx (.adf) and iCE Draw (.idf)
 files: ansilove draws the fixture itself and cellconv's XBin of it, pixel for pixel alike.
 
-The fixtures are made here from the formats' layouts, with a palette and a font of their own
-(no colour the VGA's, every glyph a pattern of its own):
+cellconv's own PNG of a fixture is ansilove's picture of it too. The fixtures are made here from
+the formats' layouts, with a palette and a font of their own (no colour the VGA's, every glyph a
+pattern of its own):
 - ArtWorx: every character on every attribute, 80 x 25; three rows followed by a SAUCE record.
   ansilove draws whole rows only, so the fixtures hold whole rows.
 - iCE Draw: every character on every attribute in cells and runs; a drawing of 7 rows, the
@@ -129,6 +130,9 @@ def main():
         drawn, converted = fixture("every.adf", adf(every_cell(80 * 25)))
         results.append(("an ArtWorx picture of every cell, and cellconv's XBin of it",
                         compare(drawn, converted)))
+        run(cellconv, path("every.adf"), path("every.adf.cellconv.png"))
+        results.append(("an ArtWorx picture of every cell, and cellconv's PNG of it",
+                        compare(drawn, read_pixels(path("every.adf.cellconv.png")))))
         drawn, converted = fixture("sauce.adf", adf(every_cell(80 * 3), SAUCE))
         results.append(("an ArtWorx picture with SAUCE, and cellconv's XBin of it",
                         compare(drawn, converted)))
@@ -137,6 +141,9 @@ def main():
         drawn, converted = fixture("every.idf", idf(idf_cells(cells)))
         results.append(("an iCE Draw picture of every cell, in cells and runs, and cellconv's "
                         "XBin of it", compare(drawn, converted)))
+        run(cellconv, path("every.idf"), path("every.idf.cellconv.png"))
+        results.append(("an iCE Draw picture of every cell, and cellconv's PNG of it",
+                        compare(drawn, read_pixels(path("every.idf.cellconv.png")))))
 
         # Its last row spaces on blue, which show.
         drawing = every_cell(80 * 6)[::-1] + [(32, 0x17)] * 80
