@@ -14,8 +14,8 @@ TEST(FormatTest, KnowsEachFormatByItsName) {
   } cases[] = {
       {"values", Format::kValues}, {"listing", Format::kListing}, {"bin", Format::kBin},
       {"xbin", Format::kXbin},     {"ansi", Format::kAnsi},      {"bsave", Format::kBsave},
-      {"png", Format::kPng},       {"term", Format::kTerm},      {"adf", Format::kAdf},
-      {"idf", Format::kIdf},       {"PNG", std::nullopt},
+      {"png", Format::kPng},       {"term", Format::kTerm},      {"tnd", Format::kTnd},
+      {"adf", Format::kAdf},       {"idf", Format::kIdf},        {"PNG", std::nullopt},
       {"csv", std::nullopt},       {"", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -39,6 +39,7 @@ TEST(FormatTest, KnowsAFormatByItsExtensionInAnyCase) {
       {"dir/art.ans", Format::kAnsi},
       {"C:\\GAMES\\SCREEN.BSV", Format::kBsave},
       {"shot.png", Format::kPng},
+      {"ART.TND", Format::kTnd},
       {"BS-ALOVE.ADF", Format::kAdf},
       {"art.idf", Format::kIdf},
       {"screen", std::nullopt},
@@ -57,19 +58,20 @@ TEST(FormatTest, SaysWhatEachFormatCanDo) {
   const struct {
     Format format;
     bool read;
-    bool write;
     bool columns;
+    bool write = true;
   } cases[] = {
-      {Format::kValues, true, true, false}, {Format::kListing, true, true, false},
-      {Format::kBin, true, true, true},     {Format::kXbin, true, true, false},
-      {Format::kAnsi, true, true, true},    {Format::kBsave, true, true, true},
-      {Format::kPng, false, true, false},   {Format::kTerm, false, true, false},
-      {Format::kAdf, true, false, false},   {Format::kIdf, true, false, false},
+      {Format::kValues, true, false}, {Format::kListing, true, false},
+      {Format::kBin, true, true},     {Format::kXbin, true, false},
+      {Format::kAnsi, true, true},    {Format::kBsave, true, true},
+      {Format::kPng, false, false},   {Format::kTerm, false, false},
+      {Format::kTnd, true, true, false},
+      {Format::kAdf, true, false, false}, {Format::kIdf, true, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(canRead(c.format), c.read) << nameOf(c.format);
-    EXPECT_EQ(canWrite(c.format), c.write) << nameOf(c.format);
     EXPECT_EQ(takesColumns(c.format), c.columns) << nameOf(c.format);
+    EXPECT_EQ(canWrite(c.format), c.write) << nameOf(c.format);
   }
 }
 

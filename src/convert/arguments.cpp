@@ -257,8 +257,7 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
     return false;
   }
   if (!canWrite(arguments->to)) {
-    *error = std::string(nameOf(arguments->to)) +
-             " is read, not written: write xbin (.xb), which keeps the palette and font";
+    *error = std::string(nameOf(arguments->to)) + " can be read but not written: write the picture as xbin (.xb) or bin (.bin)";
     return false;
   }
   if (arguments->options.packed && (arguments->info || arguments->to != Format::kListing)) {

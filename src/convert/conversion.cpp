@@ -16,6 +16,7 @@
 #include "formats/display/term_format.hpp"
 #include "formats/values/values_format.hpp"
 #include "formats/art/xbin_format.hpp"
+#include "formats/art/tnd_format.hpp"
 #include "io/fixed_text.hpp"
 #include "io/input_file.hpp"
 
@@ -65,8 +66,6 @@ Kept keptBy(Format format) {
     case Format::kAnsi:
       return {true, false, true};
     case Format::kXbin:
-    case Format::kAdf:
-    case Format::kIdf:
       return {true, true, true};
     case Format::kPng:
       return {true, true, false};
@@ -75,6 +74,9 @@ Kept keptBy(Format format) {
     case Format::kValues:
     case Format::kListing:
     case Format::kBsave:
+    case Format::kTnd:
+    case Format::kAdf:
+    case Format::kIdf:
       break;
   }
   return {false, false, false};
@@ -104,6 +106,8 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
       return readAnsi(input, options.columns, picture, error);
     case Format::kBsave:
       return readBsave(input, options.size, options.columns, picture, error);
+    case Format::kTnd:
+      return readTnd(input, options.columns, picture, error);
     case Format::kAdf:
       return readAdf(input, picture, error);
     case Format::kIdf:
@@ -213,12 +217,13 @@ bool writeScreen(Format format, const Screen& screen, const ConversionOptions& o
     case Format::kPng:
       written = writePng(screen, &bytes, error);
       break;
-    case Format::kAnsi:
-    case Format::kTerm:
-      break;
+    case Format::kTnd:
     case Format::kAdf:
     case Format::kIdf:
-      *error = "cannot be written";
+      *error = std::string(nameOf(format)) + " cannot be written";
+      break;
+    case Format::kAnsi:
+    case Format::kTerm:
       break;
   }
   if (written) {

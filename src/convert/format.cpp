@@ -14,17 +14,18 @@ struct Entry {
   std::array<std::string_view, 2> extensions;
 };
 
-constexpr std::array<Entry, 10> kFormats{{
+constexpr std::array<Entry, 11> kFormats{{
     {Format::kValues, "values", {".csv", ""}},
     {Format::kListing, "listing", {".bas", ""}},
     {Format::kBin, "bin", {".bin", ""}},
     {Format::kXbin, "xbin", {".xb", ".xbin"}},
     {Format::kAnsi, "ansi", {".ans", ""}},
     {Format::kBsave, "bsave", {".bsv", ""}},
-    {Format::kPng, "png", {".png", ""}},
-    {Format::kTerm, "term", {"", ""}},
+    {Format::kTnd, "tnd", {".tnd", ""}},
     {Format::kAdf, "adf", {".adf", ""}},
     {Format::kIdf, "idf", {".idf", ""}},
+    {Format::kPng, "png", {".png", ""}},
+    {Format::kTerm, "term", {"", ""}},
 }};
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -62,13 +63,16 @@ std::string_view nameOf(Format format) {
 }
 
 bool takesColumns(Format format) {
-  return format == Format::kBin || format == Format::kBsave || format == Format::kAnsi;
+  return format == Format::kBin || format == Format::kBsave || format == Format::kAnsi ||
+         format == Format::kTnd;
 }
 
 bool canRead(Format format) { return format != Format::kPng && format != Format::kTerm; }
 
-bool canWrite(Format format) { return format != Format::kAdf && format != Format::kIdf; }
+bool canWrite(Format format) {
+  return format != Format::kTnd && format != Format::kAdf && format != Format::kIdf;
+}
 
 std::string_view formatNames() {
-  return "values, listing, bin, xbin, ansi, bsave, png, term, adf, idf";
+  return "values, listing, bin, xbin, ansi, bsave, tnd, adf, idf, png, term";
 }

@@ -12,10 +12,11 @@ enum class Format {
   kXbin,
   kAnsi,
   kBsave,
-  kPng,
-  kTerm,
+  kTnd,
   kAdf,
   kIdf,
+  kPng,
+  kTerm,
 };
 
 // The format of this name ("values", "listing", "bin", ...).
@@ -26,14 +27,15 @@ std::optional<Format> formatOfPath(std::string_view path);
 
 std::string_view nameOf(Format format);
 
-// BIN, BSAVE and ANSI may not give their width, so --columns says it; the other formats give
-// their own, and --columns does not change them.
+// BIN, BSAVE, ANSI and TundraDraw may not give their width, so --columns says it; the other
+// formats give their own, and --columns does not change them.
 bool takesColumns(Format format);
 
 // PNG and the terminal form are for showing a screen; they cannot be read back.
 bool canRead(Format format);
 
-// The formats of other editors are read, not written: XBin holds all they hold.
+// The other editors' formats (TundraDraw, ArtWorx, iCE Draw) are read into the cells and not
+// written back: XBin holds what they hold.
 bool canWrite(Format format);
 
 // All the names, for messages and help: "values, listing, ...".

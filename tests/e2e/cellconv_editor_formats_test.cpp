@@ -88,8 +88,8 @@ TEST_F(CellconvEditorFormatsTest, RefusesFilesCutShortOrThatLieAndWritesNothing)
   const RunResult adf = runCellconv("", {.args = {path("TITLE.BAS"), path("new.adf")}});
   EXPECT_EQ(adf.exitStatus, 2);
   EXPECT_EQ(adf.err.substr(0, adf.err.find("\r\n")),
-            "cellconv: adf is read, not written: write xbin (.xb), which keeps the palette and "
-            "font");
+            "cellconv: adf can be read but not written: write the picture as xbin (.xb) or bin "
+            "(.bin)");
   EXPECT_FALSE(fs::exists(path("new.adf")));
 }
 
