@@ -88,8 +88,8 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"-"}, "'-' has no extension to tell its format; give --from"},
       {{"a.csv", "-"}, "'-' has no extension to tell its format; give --to"},
       {{"a.txt"},
-       "'a.txt': unknown extension; give --from (values, listing, bin, xbin, ansi, bsave, tnd, "
-       "pcboard, avatar, png, term)"},
+       "'a.txt': unknown extension; give --from (values, listing, bin, xbin, ansi, bsave, adf, idf, "
+       "tnd, pcboard, avatar, png, term)"},
       {{"a.png", "b.bin"}, "png is for showing a screen; it cannot be read"},
       {{"--from", "term", "a.txt"}, "term is for showing a screen; it cannot be read"},
       {{"a.xb", "b.tnd"},
@@ -98,9 +98,13 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
        "pcboard can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
       {{"a.ans", "--to", "avatar", "-"},
        "avatar can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
+      {{"a.xb", "b.adf"},
+       "adf can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
+      {{"--to", "idf", "a.xb", "-"},
+       "idf can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
       {{"--to", "gif", "a.csv"},
-       "--to: unknown format 'gif' (values, listing, bin, xbin, ansi, bsave, tnd, pcboard, "
-       "avatar, png, term)"},
+       "--to: unknown format 'gif' (values, listing, bin, xbin, ansi, bsave, adf, idf, tnd, "
+       "pcboard, avatar, png, term)"},
       {{"--at", "40", "a.csv"}, "--at: '40' is not COLUMN,ROW (two numbers from 0)"},
       {{"--at", "-1,0", "a.csv"}, "--at: '-1,0' is not COLUMN,ROW (two numbers from 0)"},
       {{"--columns", "0", "a.bin"}, "--columns: '0' is not a width from 1 to 65535"},

@@ -17,6 +17,8 @@ TEST(FormatTest, KnowsEachFormatByItsName) {
       {"png", Format::kPng},       {"term", Format::kTerm},      {"tnd", Format::kTnd},
       {"pcboard", Format::kPcboard},
       {"avatar", Format::kAvatar},
+      {"adf", Format::kAdf},
+      {"idf", Format::kIdf},
       {"PNG", std::nullopt},
       {"csv", std::nullopt},       {"", std::nullopt},
   };
@@ -44,6 +46,8 @@ TEST(FormatTest, KnowsAFormatByItsExtensionInAnyCase) {
       {"ART.TND", Format::kTnd},
       {"BLINK.PCB", Format::kPcboard},
       {"wild.avt", Format::kAvatar},
+      {"BS-ALOVE.ADF", Format::kAdf},
+      {"art.idf", Format::kIdf},
       {"screen", std::nullopt},
       {"screen.", std::nullopt},
       {"art.xbi", std::nullopt},
@@ -70,6 +74,8 @@ TEST(FormatTest, SaysWhatEachFormatCanDo) {
       {Format::kTnd, true, true, false},
       {Format::kPcboard, true, true, false},
       {Format::kAvatar, true, true, false},
+      {Format::kAdf, true, false, false},
+      {Format::kIdf, true, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(canRead(c.format), c.read) << nameOf(c.format);

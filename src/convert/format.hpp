@@ -12,6 +12,8 @@ enum class Format {
   kXbin,
   kAnsi,
   kBsave,
+  kAdf,
+  kIdf,
   kTnd,
   kPcboard,
   kAvatar,
@@ -27,16 +29,17 @@ std::optional<Format> formatOfPath(std::string_view path);
 
 std::string_view nameOf(Format format);
 
-// BIN, BSAVE, ANSI, TundraDraw, PCBoard and Avatar may not give their width, so --columns
-// says it; the other formats give their own, and --columns does not change them.
+// The formats whose files may not give their width (BIN, BSAVE, and the text-art formats but
+// XBin, ArtWorx and iCE Draw), so --columns says it; the others give their own, and --columns
+// does not change them.
 bool takesColumns(Format format);
 
 // PNG and the terminal form are for showing a screen; they cannot be read back.
 bool canRead(Format format);
 
-// TundraDraw is read into the 16 colours and not written back; PCBoard and Avatar are read
-// only.
+// The other editors' formats (ArtWorx, iCE Draw, TundraDraw, PCBoard, Avatar) are read into
+// the cells and not written back: XBin holds what they hold.
 bool canWrite(Format format);
 
 // All the names, for messages and help: "values, listing, ...".
-std::string_view formatNames();
+const std::string& formatNames();

@@ -60,6 +60,24 @@ void putDate(char* into) {
 
 }  // namespace
 
+bool endsLikeSauce(std::string_view bytes) {
+  return bytes.size() >= kSauceSize &&
+         bytes.substr(bytes.size() - kSauceSize, kRecordId.size()) == kRecordId;
+}
+
+std::uint64_t cellsEnd(const InputFile& input, const SauceScan& scan, std::uint64_t start) {
+  const std::uint64_t end = scan.pictureEnd;
+  if (scan.sauce || end <= start || (end - start) % 2 == 0) {
+    return end;
+  }
+  std::array<char, 1> last{};
+  std::size_t got = 0;
+  if (input.readAt(end - 1, last.data(), 1, got) == 0 && got == 1 && last[0] == kCtrlZ) {
+    return end - 1;
+  }
+  return end;
+}
+
 bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error) {
   *scan = SauceScan{};
   scan->pictureEnd = input.size();

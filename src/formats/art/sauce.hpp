@@ -54,6 +54,13 @@ bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error);
 std::uint64_t takeSauce(const SauceScan& scan, std::optional<std::uint32_t> columns,
                         std::uint64_t usual, bool usualIsAGuess, Picture* picture);
 
+// Whether a file of these bytes would be read as ending in a record.
+bool endsLikeSauce(std::string_view bytes);
+
+// Where the cells that start at byte `start` end: where the picture ends, less the end-of-file
+// mark (a Ctrl-Z) that editors leave after whole cells in a file without a record.
+std::uint64_t cellsEnd(const InputFile& input, const SauceScan& scan, std::uint64_t start);
+
 // The Ctrl-Z, the comment block (when there are comments) and the record that end a file of
 // `pictureSize` bytes. Words longer than their field are cut. Dated as the text says, else
 // from the clock, or from SOURCE_DATE_EPOCH when it is set (reproducible files).
