@@ -1,5 +1,6 @@
 // Bytes that the file formats and the streams share: the Ctrl-Z that ends a DOS text file or
-// picture, and the little-endian numbers of every binary format here.
+// picture, the little-endian numbers of most binary formats here, and the big-endian ones of
+// the few that differ.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,15 @@ inline constexpr char kCtrlZ = 0x1A;
 inline std::uint32_t readLittleEndian(const char* bytes, std::size_t size) {
   std::uint32_t value = 0;
   for (std::size_t i = size; i-- > 0;) {
+    value = value << 8U | static_cast<std::uint8_t>(bytes[i]);
+  }
+  return value;
+}
+
+// The unsigned number in `size` (at most 4) big-endian bytes from `bytes`.
+inline std::uint32_t readBigEndian(const char* bytes, std::size_t size) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < size; ++i) {
     value = value << 8U | static_cast<std::uint8_t>(bytes[i]);
   }
   return value;

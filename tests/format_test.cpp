@@ -14,7 +14,12 @@ TEST(FormatTest, KnowsEachFormatByItsName) {
   } cases[] = {
       {"values", Format::kValues}, {"listing", Format::kListing}, {"bin", Format::kBin},
       {"xbin", Format::kXbin},     {"ansi", Format::kAnsi},      {"bsave", Format::kBsave},
-      {"png", Format::kPng},       {"term", Format::kTerm},      {"PNG", std::nullopt},
+      {"png", Format::kPng},       {"term", Format::kTerm},      {"tnd", Format::kTnd},
+      {"pcboard", Format::kPcboard},
+      {"avatar", Format::kAvatar},
+      {"adf", Format::kAdf},
+      {"idf", Format::kIdf},
+      {"PNG", std::nullopt},
       {"csv", std::nullopt},       {"", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -38,6 +43,11 @@ TEST(FormatTest, KnowsAFormatByItsExtensionInAnyCase) {
       {"dir/art.ans", Format::kAnsi},
       {"C:\\GAMES\\SCREEN.BSV", Format::kBsave},
       {"shot.png", Format::kPng},
+      {"ART.TND", Format::kTnd},
+      {"BLINK.PCB", Format::kPcboard},
+      {"wild.avt", Format::kAvatar},
+      {"BS-ALOVE.ADF", Format::kAdf},
+      {"art.idf", Format::kIdf},
       {"screen", std::nullopt},
       {"screen.", std::nullopt},
       {"art.xbi", std::nullopt},
@@ -59,15 +69,22 @@ TEST(FormatTest, SaysWhatEachFormatCanDo) {
     Format format;
     bool read;
     bool columns;
+    bool write = true;
   } cases[] = {
       {Format::kValues, true, false}, {Format::kListing, true, false},
       {Format::kBin, true, true},     {Format::kXbin, true, false},
       {Format::kAnsi, true, true},    {Format::kBsave, true, true},
       {Format::kPng, false, false},   {Format::kTerm, false, false},
+      {Format::kTnd, true, true, false},
+      {Format::kPcboard, true, true, false},
+      {Format::kAvatar, true, true, false},
+      {Format::kAdf, true, false, false},
+      {Format::kIdf, true, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(canRead(c.format), c.read) << nameOf(c.format);
     EXPECT_EQ(takesColumns(c.format), c.columns) << nameOf(c.format);
+    EXPECT_EQ(canWrite(c.format), c.write) << nameOf(c.format);
   }
 }
 

@@ -59,6 +59,41 @@ TEST(PictureTest, AWholePictureIsAsTallAsItsLowestRowDrawn) {
   EXPECT_TRUE(screen.iceColors);
 }
 
+TEST(PictureTest, PutsARunOfCellsAcrossRowEnds) {
+  // A picture 5 wide; a run of 9 cells from cell 3 (row 0, column 3) fills cells 3-11: the
+  // rest of row 0, all of row 1 and row 2's first two.
+  const struct {
+    const char* name;
+    std::optional<Window> window;
+    const char* expected[3][5];  // the screen's first three rows
+  } cases[] = {
+      {"whole", std::nullopt,
+       {{"20/07", "20/07", "20/07", "2A/1E", "2A/1E"},
+        {"2A/1E", "2A/1E", "2A/1E", "2A/1E", "2A/1E"},
+        {"2A/1E", "2A/1E", "20/07", "20/07", "20/07"}}},
+      // The window from column 1 of row 1: its own row 0 is the picture's row 1.
+      {"through a window", window(1, 1, {3, 2}),
+       {{"2A/1E", "2A/1E", "2A/1E", "outside", "outside"},
+        {"2A/1E", "20/07", "20/07", "outside", "outside"},
+        {"outside", "outside", "outside", "outside", "outside"}}},
+  };
+  for (const auto& c : cases) {
+    Picture picture(c.window, false);
+    picture.extendTo(5, 0);
+    picture.putRun(3, 9, '*', 0x1E);
+    Screen screen;
+    std::string problem;
+    ASSERT_TRUE(picture.finish(&screen, &problem)) << problem;
+    EXPECT_EQ(picture.rows(), 3U) << c.name;
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 5; ++column) {
+        EXPECT_EQ(cellAt(screen, column, row), c.expected[row][column])
+            << c.name << " " << column << "," << row;
+      }
+    }
+  }
+}
+
 TEST(PictureTest, RefusesAPictureTooLargeToReadWhole) {
   const struct {
     ScreenSize size;

@@ -153,4 +153,21 @@ TEST(XbinFormatTest, GivesItsSauceRecordTheSizeOfThePictureBeforeIt) {
   EXPECT_EQ(readXbinBytes(xbin).screen.sauce.title, "Title");
 }
 
+TEST(XbinFormatTest, WritesARecordWhereThePictureWouldEndAsOne) {
+  // 64 x 1 cells: the file's last 128 bytes are the cells, and they start as a record does.
+  Screen screen = Screen::blank({64, 1});
+  const std::string id = "SAUCE00";
+  std::copy(id.begin(), id.end(), screen.cells.begin());
+  const std::string xbin = writtenBy(writeXbin, screen);
+  ASSERT_EQ(xbin.size(), 11U + 128 + 1 + 128);
+  EXPECT_EQ(xbin.substr(11 + 128, 8), "\x1aSAUCE00");
+  const ReadOutcome back = readXbinBytes(xbin);
+  EXPECT_EQ(back.problem, "");
+  EXPECT_EQ(back.screen.cells, screen.cells);
+  // One cell fewer, and the file is as it was: no record.
+  screen = Screen::blank({63, 1});
+  std::copy(id.begin(), id.end(), screen.cells.begin());
+  EXPECT_EQ(writtenBy(writeXbin, screen).size(), 11U + 126);
+}
+
 }  // namespace

@@ -263,7 +263,7 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
     return false;
   }
   if (!canWrite(arguments->to)) {
-    *error = std::string(nameOf(arguments->to)) + " is read only: write ansi for text";
+    *error = std::string(nameOf(arguments->to)) + " can be read but not written: write the picture as xbin (.xb) or bin (.bin)";
     return false;
   }
   if (arguments->options.packed && (arguments->info || arguments->to != Format::kListing)) {

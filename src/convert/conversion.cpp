@@ -4,17 +4,22 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/art/adf_format.hpp"
 #include "formats/art/ansi_format.hpp"
+#include "formats/art/avatar_format.hpp"
 #include "formats/art/bin_format.hpp"
+#include "formats/art/idf_format.hpp"
+#include "formats/art/pcboard_format.hpp"
 #include "formats/art/plain_text_format.hpp"
-#include "formats/memory/bsave_format.hpp"
-#include "formats/listing/listing_format.hpp"
-#include "formats/listing/packed_listing.hpp"
-#include "formats/screen/picture.hpp"
+#include "formats/art/tnd_format.hpp"
+#include "formats/art/xbin_format.hpp"
 #include "formats/display/png_format.hpp"
 #include "formats/display/term_format.hpp"
+#include "formats/listing/listing_format.hpp"
+#include "formats/listing/packed_listing.hpp"
+#include "formats/memory/bsave_format.hpp"
+#include "formats/screen/picture.hpp"
 #include "formats/values/values_format.hpp"
-#include "formats/art/xbin_format.hpp"
 #include "io/fixed_text.hpp"
 #include "io/input_file.hpp"
 
@@ -73,6 +78,11 @@ Kept keptBy(Format format) {
     case Format::kListing:
     case Format::kBsave:
     case Format::kText:
+    case Format::kTnd:
+    case Format::kPcboard:
+    case Format::kAvatar:
+    case Format::kAdf:
+    case Format::kIdf:
       break;
   }
   return {false, false, false};
@@ -104,8 +114,18 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
     case Format::kText:
       return readPlainText(input, options.columns, hasExtension(path, ".diz"),
                            {false, options.replace}, picture, error);
+    case Format::kPcboard:
+      return readPcboard(input, options.columns, picture, error);
+    case Format::kAvatar:
+      return readAvatar(input, options.columns, picture, error);
     case Format::kBsave:
       return readBsave(input, options.size, options.columns, picture, error);
+    case Format::kTnd:
+      return readTnd(input, options.columns, picture, error);
+    case Format::kAdf:
+      return readAdf(input, picture, error);
+    case Format::kIdf:
+      return readIdf(input, picture, error);
     default:
       *error = "cannot be read";
       return false;
@@ -211,9 +231,16 @@ bool writeScreen(Format format, const Screen& screen, const ConversionOptions& o
     case Format::kPng:
       written = writePng(screen, &bytes, error);
       break;
+    case Format::kTnd:
+    case Format::kPcboard:
+    case Format::kAvatar:
+    case Format::kAdf:
+    case Format::kIdf:
+    case Format::kText:
+      *error = std::string(nameOf(format)) + " cannot be written";
+      break;
     case Format::kAnsi:
     case Format::kTerm:
-    case Format::kText:
       break;
   }
   if (written) {

@@ -8,8 +8,8 @@
 #include "formats/screen/picture.hpp"
 
 struct ConversionOptions {
-  // The picture's width, for the formats that may not carry it (BIN, BSAVE, ANSI, text); it wins
-  // over a width that a SAUCE record gives.
+  // The picture's width, for the formats that may not carry it (BIN, BSAVE, ANSI, text,
+  // PCBoard, Avatar); it wins over a width that a SAUCE record gives.
   std::optional<std::uint32_t> columns;
   // The screen to take from the picture: its size, and its top-left cell. Without either, the
   // whole picture is read.

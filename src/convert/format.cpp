@@ -7,24 +7,38 @@
 
 namespace {
 
+// What each format is called, the extensions that name it, and what cellconv does with it.
 struct Entry {
   // cppcheck-suppress unusedStructMember ; read through the iterators find_if returns
   Format format;
   std::string_view name;
   std::array<std::string_view, 4> extensions;
+  bool read;     // the pictures drawn of a screen cannot be read back
+  bool written;  // the other editors' formats are read into the cells; XBin holds what they hold
+  bool columns;  // its files may not give their width, so --columns says it
 };
 
-constexpr std::array<Entry, 9> kFormats{{
-    {Format::kValues, "values", {".csv", ""}},
-    {Format::kListing, "listing", {".bas", ""}},
-    {Format::kBin, "bin", {".bin", ""}},
-    {Format::kXbin, "xbin", {".xb", ".xbin"}},
-    {Format::kAnsi, "ansi", {".ans", ".utf8ans"}},
-    {Format::kBsave, "bsave", {".bsv", ""}},
-    {Format::kText, "text", {".asc", ".nfo", ".diz", ".txt"}},
-    {Format::kPng, "png", {".png", ""}},
-    {Format::kTerm, "term", {"", ""}},
+constexpr std::array<Entry, 14> kFormats{{
+    {Format::kValues, "values", {".csv", ""}, true, true, false},
+    {Format::kListing, "listing", {".bas", ""}, true, true, false},
+    {Format::kBin, "bin", {".bin", ""}, true, true, true},
+    {Format::kXbin, "xbin", {".xb", ".xbin"}, true, true, false},
+    {Format::kAnsi, "ansi", {".ans", ".utf8ans"}, true, true, true},
+    {Format::kBsave, "bsave", {".bsv", ""}, true, true, true},
+    {Format::kAdf, "adf", {".adf", ""}, true, false, false},
+    {Format::kIdf, "idf", {".idf", ""}, true, false, false},
+    {Format::kTnd, "tnd", {".tnd", ""}, true, false, true},
+    {Format::kPcboard, "pcboard", {".pcb", ""}, true, false, true},
+    {Format::kAvatar, "avatar", {".avt", ""}, true, false, true},
+    {Format::kText, "text", {".asc", ".nfo", ".diz", ".txt"}, true, false, true},
+    {Format::kPng, "png", {".png", ""}, false, true, false},
+    {Format::kTerm, "term", {"", ""}, false, true, false},
 }};
+
+const Entry& entryOf(Format format) {
+  return *std::find_if(kFormats.begin(), kFormats.end(),
+                       [format](const Entry& known) { return known.format == format; });
+}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -68,17 +82,22 @@ std::optional<Format> formatOfPath(std::string_view path) {
   return entry != kFormats.end() ? std::optional(entry->format) : std::nullopt;
 }
 
-std::string_view nameOf(Format format) {
-  return kFormats[static_cast<std::size_t>(format)].name;
+std::string_view nameOf(Format format) { return entryOf(format).name; }
+
+bool takesColumns(Format format) { return entryOf(format).columns; }
+
+bool canRead(Format format) { return entryOf(format).read; }
+
+bool canWrite(Format format) { return entryOf(format).written; }
+
+const std::string& formatNames() {
+  static const std::string names = [] {
+    std::string all;
+    for (const Entry& entry : kFormats) {
+      all += all.empty() ? "" : ", ";
+      all += entry.name;
+    }
+    return all;
+  }();
+  return names;
 }
-
-bool takesColumns(Format format) {
-  return format == Format::kBin || format == Format::kBsave || format == Format::kAnsi ||
-         format == Format::kText;
-}
-
-bool canRead(Format format) { return format != Format::kPng && format != Format::kTerm; }
-
-bool canWrite(Format format) { return format != Format::kText; }
-
-std::string_view formatNames() { return "values, listing, bin, xbin, ansi, bsave, text, png, term"; }

@@ -5,7 +5,22 @@
 #include <string>
 #include <string_view>
 
-enum class Format { kValues, kListing, kBin, kXbin, kAnsi, kBsave, kText, kPng, kTerm };
+enum class Format {
+  kValues,
+  kListing,
+  kBin,
+  kXbin,
+  kAnsi,
+  kBsave,
+  kAdf,
+  kIdf,
+  kTnd,
+  kPcboard,
+  kAvatar,
+  kText,
+  kPng,
+  kTerm,
+};
 
 // The format of this name ("values", "listing", "bin", ...).
 std::optional<Format> formatNamed(std::string_view name);
@@ -16,18 +31,21 @@ std::optional<Format> formatOfPath(std::string_view path);
 std::string_view nameOf(Format format);
 
 // Whether a file's name ends in `extension` (".diz"), in any letter case: for what an
-// extension says beyond the format (a .utf8ans file is ANSI in UTF-8, a .diz as wide as its text).
+// extension says beyond the format (a .utf8ans file is ANSI in UTF-8, a .diz as wide as its
+// text).
 bool hasExtension(std::string_view path, std::string_view extension);
 
-// BIN, BSAVE, ANSI and plain text may not give their width, so --columns says it; the other
-// formats give their own, and --columns does not change them.
+// The formats whose files may not give their width (BIN, BSAVE, and the text-art formats but
+// XBin, ArtWorx and iCE Draw), so --columns says it; the others give their own, and --columns
+// does not change them.
 bool takesColumns(Format format);
 
 // PNG and the terminal form are for showing a screen; they cannot be read back.
 bool canRead(Format format);
 
-// Plain text is read only: write ANSI for text with colours.
+// The other editors' formats (ArtWorx, iCE Draw, TundraDraw, PCBoard, Avatar,
+// plain text) are read into the cells and not written back: XBin holds what they hold.
 bool canWrite(Format format);
 
 // All the names, for messages and help: "values, listing, ...".
-std::string_view formatNames();
+const std::string& formatNames();

@@ -137,6 +137,25 @@ int InputFile::readAt(std::uint64_t offset, char* into, std::size_t length,
   return 0;
 }
 
+bool readPart(const InputFile& input, std::uint64_t start, std::uint64_t end, std::uint8_t* into,
+              std::size_t size, std::string_view cutShort, std::string* error) {
+  if (start > end || end - start < size) {
+    *error = cutShort;
+    return false;
+  }
+  std::size_t got = 0;
+  if (const int failure = input.readAt(start, reinterpret_cast<char*>(into), size, got);
+      failure != 0) {
+    *error = readErrorText(failure);
+    return false;
+  }
+  if (got != size) {
+    *error = cutShort;
+    return false;
+  }
+  return true;
+}
+
 std::string_view ByteRange::next() {
   if (next_ >= end_ || error_ != 0) {
     return {};

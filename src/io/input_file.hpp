@@ -69,6 +69,11 @@ class InputFile {
   bool holdTheRest(std::string* error);
 };
 
+// Reads the `size` bytes at `start` of a seekable input into `into`. Returns true; or false with
+// `error` set: to `cutShort` when they do not all lie before `end`, else to the read error.
+bool readPart(const InputFile& input, std::uint64_t start, std::uint64_t end, std::uint8_t* into,
+              std::size_t size, std::string_view cutShort, std::string* error);
+
 // The bytes from `begin` to `end` of a seekable input, a block at a time.
 class ByteRange {
  public:

@@ -47,19 +47,6 @@ std::string xbin(unsigned columns, unsigned rows, unsigned flags, const std::str
   return "XBIN\x1a" + little(columns) + little(rows) + "\x10" + static_cast<char>(flags) + rest;
 }
 
-// Lines of text for people and scripts, as they end on the system of the program under test:
-// LF, or CR LF on Windows.
-std::string textLines(const std::string& lines) {
-  if (!underWine()) {
-    return lines;
-  }
-  std::string crlf;
-  for (const char c : lines) {
-    crlf += c == '\n' ? "\r\n" : std::string(1, c);
-  }
-  return crlf;
-}
-
 using CellconvSizesTest = TemporaryFolderTest;
 
 TEST_F(CellconvSizesTest, RoundTripsEveryTextScreenThroughEveryFormat) {

@@ -234,6 +234,8 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
   write(path("tall.ans"), "\x1b[60Bx");  // 80 x 61 cells
   write(path("screen.csv"), commaSeparated({}));
   write(path("TITLE.BAS"), "old");
+  write(path("board.pcb"), "Hello @XG1there");
+  write(path("cut.avt"), "Hello\x16\x08\x01");
   // 2400 bytes of memory: no text screen's page.
   write(path("odd.bsv"), std::string("\xfd\x00\xb8\x00\x00\x60\x09", 7) + std::string(2400, 'x'));
   for (const char* empty : {"empty.csv", "empty.bas", "empty.bin", "empty.xb", "empty.ans",
@@ -270,6 +272,10 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
       {"XBin, empty", path("empty.xb"), {}, "the file is empty"},
       {"ANSI, empty", path("empty.ans"), {}, "the file is empty"},
       {"BSAVE, empty", path("empty.bsv"), {}, "the file is empty"},
+      {"PCBoard, a colour digit that is none", path("board.pcb"), {},
+       "@X at column 6, row 0 (from 0) is followed by 'G', not a colour digit (0-9, A-F)"},
+      {"Avatar, cut short", path("cut.avt"), {},
+       "the file ends inside ^V^H (cursor position), whose column is missing"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.options;
@@ -280,7 +286,7 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
     EXPECT_EQ(run.exitStatus, 1) << c.name;
     EXPECT_EQ(contentOf(path("TITLE.BAS")), "old") << c.name;
   }
-  EXPECT_EQ(entries(), 11) << "no file was left behind";
+  EXPECT_EQ(entries(), 13) << "no file was left behind";
 }
 
 TEST_F(CellconvTest, SaysThatEmptyStandardInputIsEmptyWhateverItsFormat) {

@@ -242,3 +242,14 @@ RunResult runCellunpack(const std::string& input, const RunOptions& options) {
 RunResult runCellconv(const std::string& input, const RunOptions& options) {
   return run(CELLCONV_EXE, input, options);
 }
+
+std::string textLines(const std::string& lines) {
+  if (!underWine()) {
+    return lines;
+  }
+  std::string crlf;
+  for (const char c : lines) {
+    crlf += c == '\n' ? "\r\n" : std::string(1, c);
+  }
+  return crlf;
+}

@@ -43,3 +43,7 @@ RunResult runCellconv(const std::string& input, const RunOptions& options = {});
 // True when the programs under test are Windows executables run under wine: the POSIX-only
 // cases (signals, non-blocking streams, preloaded libraries) do not apply to them.
 bool underWine();
+
+// Lines of text for people and scripts, as they end on the system of the program under test:
+// LF, or CR LF on Windows.
+std::string textLines(const std::string& lines);

@@ -32,29 +32,14 @@ const char* fontNameFor(ScreenSize size) {
 
 }  // namespace
 
-bool layTextArt(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
-                TextArtLayout* layout, std::string* error) {
+bool layTextArt(const InputFile& input, std::optional<std::uint32_t> columns,
+                bool usualIsAGuess, Picture* picture, TextArtLayout* layout, std::string* error) {
   SauceScan scan;
   if (!scanSauce(input, &scan, error)) {
     return false;
   }
-  const bool character = scan.sauce && scan.sauce->dataType == kSauceCharacter;
-  if (character && scan.sauce->iceColors) {
-    picture->markIceColors();
-  }
-  if (scan.sauce) {
-    picture->setSauceText(scan.sauce->text);
-  }
   layout->textEnd = scan.pictureEnd;
-  layout->widthGiven = true;
-  if (columns) {
-    layout->width = *columns;
-  } else if (character && scan.sauce->tInfo1 != 0) {
-    layout->width = scan.sauce->tInfo1;
-  } else {
-    layout->width = kUsualWidth;
-    layout->widthGiven = false;
-  }
+  layout->width = takeSauce(scan, columns, kUsualWidth, usualIsAGuess, picture);
   return true;
 }
 
@@ -71,11 +56,8 @@ bool drawAnsiText(const InputFile& input, const TextArtLayout& layout, bool tabE
 bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns,
               const EncodingChoices& choices, Picture* picture, std::string* error) {
   TextArtLayout layout;
-  if (!layTextArt(input, columns, picture, &layout, error)) {
+  if (!layTextArt(input, columns, true, picture, &layout, error)) {
     return false;
-  }
-  if (!layout.widthGiven) {
-    picture->markWidthGuessed(layout.width);
   }
   picture->extendTo(layout.width, 0);
   return drawAnsiText(input, layout, false, choices, picture, error);

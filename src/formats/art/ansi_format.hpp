@@ -29,13 +29,12 @@ bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns,
 struct TextArtLayout {
   std::uint64_t textEnd = 0;  // where a SAUCE record starts, or the file's end
   std::uint64_t width = 0;
-  bool widthGiven = false;  // by --columns or SAUCE
 };
 // Reads the SAUCE record into `picture` (its words, and iCE colours), and the width: `columns`
-// when the user gives it, else SAUCE's, else 80 (widthGiven false). Returns true, or false with
-// `error` set.
-bool layTextArt(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
-                TextArtLayout* layout, std::string* error);
+// when the user gives it, else SAUCE's, else 80 (marked as a guess when `usualIsAGuess`).
+// Returns true, or false with `error` set.
+bool layTextArt(const InputFile& input, std::optional<std::uint32_t> columns,
+                bool usualIsAGuess, Picture* picture, TextArtLayout* layout, std::string* error);
 // Draws the text into `picture`, whose width is already set, on an ANSI terminal `width`
 // columns wide, TAB moving 8 columns on when `tabEightOn`. Returns true, or false with `error`
 // set.

@@ -124,20 +124,19 @@ void AnsiTerminal::finalByte(std::uint8_t byte) {
   switch (byte) {
     case 'H':
     case 'f':
-      row_ = std::min(count(0) - 1, kRowLimit);
-      column_ = std::min(count(1) - 1, width_ - 1);
+      moveTo(count(1) - 1, count(0) - 1);
       return;
     case 'A':
-      row_ -= std::min(row_, count(0));
+      up(count(0));
       return;
     case 'B':
       down(count(0));
       return;
     case 'C':
-      column_ = std::min(column_ + count(0), width_ - 1);
+      right(count(0));
       return;
     case 'D':
-      column_ -= std::min(column_, count(0));
+      left(count(0));
       return;
     case 's':
       savedColumn_ = column_;
@@ -151,9 +150,7 @@ void AnsiTerminal::finalByte(std::uint8_t byte) {
       // Only 2J, the whole picture; J and 1J, which erase after or before the cursor, are
       // ignored.
       if (count_ > 0 && parameters_[0] == 2) {
-        picture_.clear();
-        column_ = 0;
-        row_ = 0;
+        clearScreen();
       }
       return;
     case 'm':
@@ -282,6 +279,32 @@ void AnsiTerminal::setForeground(std::uint8_t colour, bool boldBrightens) {
   boldBrightens_ = boldBrightens;
 }
 
+void AnsiTerminal::moveTo(std::uint64_t column, std::uint64_t row) {
+  column_ = std::min(column, width_ - 1);
+  row_ = std::min(row, kRowLimit);
+}
+
+void AnsiTerminal::clearScreen() {
+  picture_.clear();
+  column_ = 0;
+  row_ = 0;
+}
+
+void AnsiTerminal::clearToEndOfLine() {
+  for (std::uint64_t at = column_; at < width_; ++at) {
+    picture_.put(at, row_, ' ', attribute());
+  }
+}
+
+void AnsiTerminal::setAttribute(std::uint8_t attribute) {
+  setForeground(attribute & 15U, true);
+  background_ = static_cast<std::uint8_t>(attribute >> 4U & 7U);
+  blink_ = (attribute & 0x80U) != 0;
+  bold_ = reverse_ = false;
+}
+
+// Reverse swaps the two colours, but a bright foreground (bold, or a bright colour) stays
+// bright in front, and blink stays bit 7.
 std::uint8_t AnsiTerminal::attribute() const {
   unsigned fore = foreground_;
   if (bold_ && boldBrightens_) {

@@ -46,6 +46,23 @@ class AnsiTerminal {
   [[nodiscard]] std::uint64_t column() const { return column_; }
   [[nodiscard]] std::uint64_t row() const { return row_; }
 
+  // For the formats that drive the terminal with codes of their own:
+  // The attribute byte the next character is drawn in.
+  [[nodiscard]] std::uint8_t attribute() const;
+  // Draws in these colours from now on, bit 7 included, as an attribute byte gives them.
+  void setAttribute(std::uint8_t attribute);
+  // The cursor to (column, row), counted from 0, or as near as the picture allows.
+  void moveTo(std::uint64_t column, std::uint64_t row);
+  // The cursor up, down, left or right by `cells`, stopping at the picture's edges.
+  void up(std::uint64_t cells) { row_ -= std::min(row_, cells); }
+  void down(std::uint64_t cells) { row_ = std::min(row_ + cells, kRowLimit); }
+  void left(std::uint64_t cells) { column_ -= std::min(column_, cells); }
+  void right(std::uint64_t cells) { column_ = std::min(column_ + cells, width_ - 1); }
+  // Wipes out the picture and takes the cursor home.
+  void clearScreen();
+  // Blanks the row from the cursor to its end in the current colours; the cursor stays.
+  void clearToEndOfLine();
+
   // Rows beyond this are all one: no picture is that tall, and the count cannot overflow.
   static constexpr std::uint64_t kRowLimit = std::uint64_t{1} << 40U;
 
@@ -67,8 +84,6 @@ class AnsiTerminal {
 
   // The n-th parameter as a count: 1 when it is absent or 0.
   [[nodiscard]] std::uint64_t count(std::size_t n) const;
-
-  void down(std::uint64_t rows) { row_ = std::min(row_ + rows, kRowLimit); }
 
   void finalByte(std::uint8_t byte);
 
@@ -112,10 +127,6 @@ class AnsiTerminal {
   // `boldBrightens`: the colour is one of the eight of SGR 30-37 or 39, which bold makes
   // bright; a colour given by 38 or by RGB is shown as it is.
   void setForeground(std::uint8_t colour, bool boldBrightens);
-
-  // Reverse swaps the two colours, but a bright foreground (bold, or a bright colour) stays
-  // bright in front, and blink stays bit 7.
-  [[nodiscard]] std::uint8_t attribute() const;
 
   Picture& picture_;
   std::uint64_t width_;

@@ -18,21 +18,13 @@ bool readBin(const InputFile& input, std::optional<std::uint32_t> columns, Pictu
   if (!scanSauce(input, &scan, error)) {
     return false;
   }
-  std::uint64_t end = scan.pictureEnd;
+  const std::uint64_t end = cellsEnd(input, scan, 0);
   const bool binaryText = scan.sauce && scan.sauce->dataType == kSauceBinaryText;
   if (binaryText && scan.sauce->iceColors) {
     picture->markIceColors();
   }
   if (scan.sauce) {
     picture->setSauceText(scan.sauce->text);
-  }
-  if (!scan.sauce && end % 2 == 1) {
-    // An editor's end-of-file mark after the cells.
-    std::array<char, 1> last{};
-    std::size_t got = 0;
-    if (input.readAt(end - 1, last.data(), 1, got) == 0 && got == 1 && last[0] == kCtrlZ) {
-      --end;
-    }
   }
   if (end == 0) {
     *error = kNothingButItsEnd;

@@ -8,7 +8,7 @@ bool readPlainText(const InputFile& input, std::optional<std::uint32_t> columns,
                    bool asWideAsItsText, const EncodingChoices& choices, Picture* picture,
                    std::string* error) {
   TextArtLayout layout;
-  if (!layTextArt(input, columns, picture, &layout, error)) {
+  if (!layTextArt(input, columns, false, picture, &layout, error)) {
     return false;
   }
   std::uint64_t width = layout.width;

@@ -60,6 +60,24 @@ void putDate(char* into) {
 
 }  // namespace
 
+bool endsLikeSauce(std::string_view bytes) {
+  return bytes.size() >= kSauceSize &&
+         bytes.substr(bytes.size() - kSauceSize, kRecordId.size()) == kRecordId;
+}
+
+std::uint64_t cellsEnd(const InputFile& input, const SauceScan& scan, std::uint64_t start) {
+  const std::uint64_t end = scan.pictureEnd;
+  if (scan.sauce || end <= start || (end - start) % 2 == 0) {
+    return end;
+  }
+  std::array<char, 1> last{};
+  std::size_t got = 0;
+  if (input.readAt(end - 1, last.data(), 1, got) == 0 && got == 1 && last[0] == kCtrlZ) {
+    return end - 1;
+  }
+  return end;
+}
+
 bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error) {
   *scan = SauceScan{};
   scan->pictureEnd = input.size();
@@ -144,4 +162,25 @@ std::string sauceTrailer(const Sauce& sauce, std::uint32_t pictureSize) {
   record[105] = static_cast<char>(sauce.iceColors ? 1 : 0);
   sauce.fontName.copy(&record[106], std::min<std::size_t>(sauce.fontName.size(), 22));
   return trailer + std::string(record.data(), record.size());
+}
+
+std::uint64_t takeSauce(const SauceScan& scan, std::optional<std::uint32_t> columns,
+                        std::uint64_t usual, bool usualIsAGuess, Picture* picture) {
+  const bool character = scan.sauce && scan.sauce->dataType == kSauceCharacter;
+  if (character && scan.sauce->iceColors) {
+    picture->markIceColors();
+  }
+  if (scan.sauce) {
+    picture->setSauceText(scan.sauce->text);
+  }
+  if (columns) {
+    return *columns;
+  }
+  if (character && scan.sauce->tInfo1 != 0) {
+    return scan.sauce->tInfo1;
+  }
+  if (usualIsAGuess) {
+    picture->markWidthGuessed(usual);
+  }
+  return usual;
 }

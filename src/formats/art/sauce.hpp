@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/screen/picture.hpp"
 #include "formats/screen/screen.hpp"
 #include "io/input_file.hpp"
 
@@ -45,6 +46,20 @@ struct SauceScan {
 // Looks for a record at the end of a seekable input. Returns true, or false with `error` set
 // when the input cannot be read.
 bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error);
+
+// For the text-art formats whose files may not give their width (ANSI, TundraDraw, Avatar):
+// gives the picture the record's words, and its iCE colours when it describes character data,
+// and returns the width: `columns` when the user gives it, else such a record's, else
+// `usual`, marked in the picture as a guess when `usualIsAGuess`.
+std::uint64_t takeSauce(const SauceScan& scan, std::optional<std::uint32_t> columns,
+                        std::uint64_t usual, bool usualIsAGuess, Picture* picture);
+
+// Whether a file of these bytes would be read as ending in a record.
+bool endsLikeSauce(std::string_view bytes);
+
+// Where the cells that start at byte `start` end: where the picture ends, less the end-of-file
+// mark (a Ctrl-Z) that editors leave after whole cells in a file without a record.
+std::uint64_t cellsEnd(const InputFile& input, const SauceScan& scan, std::uint64_t start);
 
 // The Ctrl-Z, the comment block (when there are comments) and the record that end a file of
 // `pictureSize` bytes. Words longer than their field are cut. Dated as the text says, else

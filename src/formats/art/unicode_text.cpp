@@ -8,6 +8,7 @@
 
 #include "file_bytes.hpp"
 #include "formats/art/sauce.hpp"
+#include "formats/art/text_art_bytes.hpp"
 #include "formats/screen/code_page_437.hpp"
 #include "formats/screen/utf8_coding.hpp"
 #include "io/fixed_text.hpp"
@@ -141,63 +142,61 @@ bool readTextArt(const InputFile& input, std::uint64_t end, const EncodingChoice
   }
   const bool utf8 = found.encoding == TextEncoding::kUtf8;
   picture->setEncoding(utf8 ? "UTF-8" : "code page 437");
-  ByteRange range(input, found.textStart, end);
+  std::uint64_t offset = 0;
   Utf8Decoder decoder;
-  bool drawn = false;  // any character at all, before a Ctrl-Z
+  std::string refusal;
   std::uint64_t replaced = 0;
   std::string firstReplaced;  // what the note says of the first
-  bool ended = false;
-  // A picture too large to read whole is not read on.
-  for (std::string_view block = range.next(); !block.empty() && !ended && !picture->tooLarge();
-       block = range.next()) {
-    for (const char byte : block) {
-      if (byte == kCtrlZ) {  // never inside a UTF-8 character, which findEncoding() checked
-        ended = true;
-        break;
-      }
-      drawn = true;
-      const auto code = static_cast<std::uint8_t>(byte);
-      if (!utf8) {
-        reader.feed(code);
-        continue;
-      }
-      // The file changed since findEncoding() read it, if a byte is not UTF-8 now: the
-      // character it breaks is drawn as one with no form.
-      const Utf8Decoder::Step step = decoder.next(code);
-      if (step == Utf8Decoder::Step::kMore) {
-        continue;
-      }
-      const char32_t character =
-          step == Utf8Decoder::Step::kCharacter ? decoder.character() : U'\uFFFD';
-      if (character < 0x80) {
-        reader.feed(static_cast<std::uint8_t>(character));
-        continue;
-      }
-      if (const std::optional<std::uint8_t> form = codeOf(character)) {
-        reader.draw(*form);
-        continue;
-      }
-      FixedText<80> cell;
-      cell.appendf("column %" PRIu64 ", row %" PRIu64, reader.column(), reader.row());
-      if (!choices.replace) {
-        *error = "character " + unicodeName(character) + " at " + std::string(cell.view()) +
-                 " has no code page 437 form: --replace draws a look-alike or '?' instead";
-        return false;
-      }
-      const std::uint8_t alike = lookAlikeOf(character);
-      if (replaced++ == 0) {
-        firstReplaced = unicodeName(character) + " at " + std::string(cell.view()) + ", by " +
-                        std::string(glyphOf(alike));
-      }
-      reader.draw(alike);
+  // The text: a byte of code page 437, or a byte of a UTF-8 character; false stops the reading.
+  const auto take = [&](std::uint8_t byte) {
+    if (offset++ < found.textStart) {
+      return true;  // the byte-order mark
     }
-  }
-  if (range.error() != 0) {
-    *error = readErrorText(range.error());
+    if (!utf8) {
+      reader.feed(byte);
+      return true;
+    }
+    // The file changed since findEncoding() read it, if a byte is not UTF-8 now: the character
+    // it breaks is taken for one with no form.
+    const Utf8Decoder::Step step = decoder.next(byte);
+    if (step == Utf8Decoder::Step::kMore) {
+      return true;
+    }
+    const char32_t character =
+        step == Utf8Decoder::Step::kCharacter ? decoder.character() : U'\uFFFD';
+    if (character < 0x80) {
+      reader.feed(static_cast<std::uint8_t>(character));
+      return true;
+    }
+    if (const std::optional<std::uint8_t> form = codeOf(character)) {
+      reader.draw(*form);
+      return true;
+    }
+    FixedText<80> cell;
+    cell.appendf("column %" PRIu64 ", row %" PRIu64, reader.column(), reader.row());
+    if (!choices.replace) {
+      refusal = "character " + unicodeName(character) + " at " + std::string(cell.view()) +
+                " has no code page 437 form: --replace draws a look-alike or '?' instead";
+      return false;
+    }
+    const std::uint8_t alike = lookAlikeOf(character);
+    if (replaced++ == 0) {
+      firstReplaced = unicodeName(character) + " at " + std::string(cell.view()) + ", by " +
+                      std::string(glyphOf(alike));
+    }
+    reader.draw(alike);
+    return true;
+  };
+  // A Ctrl-Z ends the text: never a byte of a UTF-8 character, as findEncoding() checked.
+  if (!feedTextArt(input, end, *picture, take, [] { return true; }, error)) {
     return false;
   }
-  if (!drawn) {
-    *error = kNothingButItsEnd;
+  if (!refusal.empty()) {
+    *error = refusal;
+    return false;
+  }
+  if (offset <= found.textStart) {
+    *error = kNothingButItsEnd;  // a byte-order mark, and nothing after it
     return false;
   }
   if (replaced > 0) {

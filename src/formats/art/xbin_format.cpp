@@ -117,26 +117,8 @@ class CellDecoder {
   std::uint64_t next_ = 0;
 };
 
-// Reads `size` bytes at `start` into `into`; a picture that ends (at `end`) before them is
-// refused, naming `what` they are.
-bool readWhole(const InputFile& input, std::uint64_t start, std::uint64_t end, std::uint8_t* into,
-               std::size_t size, const char* what, std::string* error) {
-  if (start + size > end) {
-    *error = std::string("the XBin file ends within its ") + what;
-    return false;
-  }
-  std::size_t got = 0;
-  if (const int failure = input.readAt(start, reinterpret_cast<char*>(into), size, got);
-      failure != 0) {
-    *error = readErrorText(failure);
-    return false;
-  }
-  if (got != size) {
-    *error = std::string("the XBin file ends within its ") + what;
-    return false;
-  }
-  return true;
-}
+// What a palette or font that the file ends within is told.
+std::string endsWithin(const char* what) { return std::string("the XBin file ends within its ") + what; }
 
 }  // namespace
 
@@ -180,8 +162,8 @@ bool readXbin(const InputFile& input, Picture* picture, std::string* error) {
   std::uint64_t start = kHeaderSize;
   if ((flags & kPaletteFlag) != 0) {
     Palette palette;
-    if (!readWhole(input, start, scan.pictureEnd, palette.levels.data(), palette.levels.size(),
-                   "palette", error)) {
+    if (!readPart(input, start, scan.pictureEnd, palette.levels.data(), palette.levels.size(),
+                  endsWithin("palette"), error)) {
       return false;
     }
     picture->setPalette(palette);
@@ -192,8 +174,8 @@ bool readXbin(const InputFile& input, Picture* picture, std::string* error) {
     font.height = static_cast<std::uint8_t>(fontHeight);
     font.characters = (flags & k512CharacterFlag) != 0 ? 512 : 256;
     font.bitmaps.resize(std::size_t{font.characters} * font.height);
-    if (!readWhole(input, start, scan.pictureEnd, font.bitmaps.data(), font.bitmaps.size(), "font",
-                   error)) {
+    if (!readPart(input, start, scan.pictureEnd, font.bitmaps.data(), font.bitmaps.size(),
+                  endsWithin("font"), error)) {
       return false;
     }
     start += font.bitmaps.size();
@@ -249,17 +231,10 @@ bool writeXbin(const Screen& screen, std::string* bytes, std::string* error) {
     }
   }
   header[10] = static_cast<char>(flags);
-  std::string trailer;
-  if (!screen.sauce.empty()) {
-    Sauce sauce;
-    sauce.dataType = kSauceXbin;
-    sauce.text = screen.sauce;
-    trailer = sauceTrailer(
-        sauce, static_cast<std::uint32_t>(xbinCellsStart(screen) + screen.cells.size()));
-  }
+  const std::size_t pictureSize = xbinCellsStart(screen) + screen.cells.size();
   // Made in one piece, so that a large picture is not held twice more.
   std::string xbin;
-  xbin.reserve(xbinCellsStart(screen) + screen.cells.size() + trailer.size());
+  xbin.reserve(pictureSize + 1 + kSauceSize + 5 + 64 * screen.sauce.comments.size());
   xbin.assign(header.data(), header.size());
   if (screen.palette) {
     appendBytes(screen.palette->levels.data(), screen.palette->levels.size(), &xbin);
@@ -268,7 +243,14 @@ bool writeXbin(const Screen& screen, std::string* bytes, std::string* error) {
     appendBytes(screen.font->bitmaps.data(), screen.font->bitmaps.size(), &xbin);
   }
   appendBytes(screen.cells.data(), screen.cells.size(), &xbin);
-  xbin += trailer;
+  // A record goes with the words; and, without any, after a picture whose last bytes would
+  // read as a record.
+  if (!screen.sauce.empty() || endsLikeSauce(xbin)) {
+    Sauce sauce;
+    sauce.dataType = kSauceXbin;
+    sauce.text = screen.sauce;
+    xbin += sauceTrailer(sauce, static_cast<std::uint32_t>(pictureSize));
+  }
   *bytes = std::move(xbin);
   return true;
 }

@@ -74,6 +74,36 @@ void Picture::put(std::uint64_t column, std::uint64_t row, std::uint8_t characte
   }
 }
 
+void Picture::putRun(std::uint64_t first, std::uint64_t count, std::uint8_t character,
+                     std::uint8_t attribute) {
+  if (columns_ == 0 || count == 0) {
+    return;
+  }
+  const std::uint64_t last = first + count - 1;
+  std::uint64_t firstRow = first / columns_;
+  std::uint64_t lastRow = last / columns_;
+  if (!extendTo(columns_, lastRow + 1)) {
+    return;
+  }
+  std::uint64_t left = 0;
+  std::uint64_t right = columns_;  // past the last column visited
+  if (window_) {
+    const Window& window = *window_;
+    firstRow = std::max<std::uint64_t>(firstRow, window.at.row);
+    lastRow = std::min<std::uint64_t>(lastRow, window.at.row + window.size.rows - 1);
+    left = std::min<std::uint64_t>(window.at.column, columns_);
+    right = std::min<std::uint64_t>(window.at.column + window.size.columns, columns_);
+  }
+  for (std::uint64_t row = firstRow; row <= lastRow; ++row) {
+    const std::uint64_t from = std::max(left, row == first / columns_ ? first % columns_ : 0);
+    const std::uint64_t to =
+        std::min(right, row == last / columns_ ? last % columns_ + 1 : columns_);
+    for (std::uint64_t column = from; column < to; ++column) {
+      put(column, row, character, attribute);
+    }
+  }
+}
+
 void Picture::clear() {
   if (window_) {
     blocks_[0] = blankCells(window_->size.cells());

@@ -38,8 +38,17 @@ class Picture {
   // within the width; the picture grows down to it. Nothing more is kept once it is too large.
   void put(std::uint64_t column, std::uint64_t row, std::uint8_t character, std::uint8_t attribute);
 
+  // Puts `count` copies of one cell from cell `first` on, counted in reading order across the
+  // picture's width. Through a window, only the cells within it are visited, so that a long
+  // run costs no more than the window holds.
+  void putRun(std::uint64_t first, std::uint64_t count, std::uint8_t character,
+              std::uint8_t attribute);
+
   // Everything put so far is wiped out, as an ANSI clear-screen does.
   void clear();
+
+  // The picture is read whole, not through a window.
+  [[nodiscard]] bool readWhole() const { return !window_; }
 
   // A picture read whole has passed kLargestPictureCells: the reader can stop.
   [[nodiscard]] bool tooLarge() const { return tooLarge_; }

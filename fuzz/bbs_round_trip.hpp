@@ -1,0 +1,89 @@
+// The round trips that the bulletin-board readers, PCBoard and Avatar, are held to: what a
+// reader accepts, written back in its format by the small writers here, reads back as the same
+// cells. Each is a function of the fuzzer's bytes, for any target to call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen_model.hpp"
+
+namespace bbs {
+
+inline std::string hexByte(std::uint8_t byte) {
+  constexpr const char* kDigits = "0123456789ABCDEF";
+  return {kDigits[byte >> 4U], kDigits[byte & 15U]};
+}
+
+// The cells of `screen` read back from `written` in `format`, read `screen.size.columns` wide.
+inline void requireReadBack(Format format, const std::string& written, const Screen& screen) {
+  ConversionOptions options;
+  options.columns = screen.size.columns;
+  const auto [problem, back] = readThroughCellconv(format, written, options);
+  require(problem.empty(), "what the writer makes of an accepted screen is read");
+  require(back.size == screen.size && back.cells == screen.cells,
+          "an accepted screen, written back, reads as the same cells");
+}
+
+// PCBoard: an @X code before each change of colours, each row filling the width so that it
+// wraps. A screen with a byte that PCBoard text cannot hold ('@', which is never drawn, LF, CR,
+// TAB, Ctrl-Z) is not written.
+inline std::string pcboardOf(const Screen& screen) {
+  std::string out = "@X07";
+  std::uint8_t shown = 0x07;
+  for (std::uint32_t row = 0; row < screen.size.rows; ++row) {
+    for (std::uint32_t column = 0; column < screen.size.columns; ++column) {
+      const std::uint8_t character = screen.character(column, row);
+      if (character == '@' || character == '\n' || character == '\r' || character == '\t' ||
+          character == 0x1A) {
+        return {};
+      }
+      if (const std::uint8_t attribute = screen.attribute(column, row); attribute != shown) {
+        out += "@X" + hexByte(attribute);
+        shown = attribute;
+      }
+      out += static_cast<char>(character);
+    }
+  }
+  return out;
+}
+
+// Avatar: ^V^A before each change of colours, and every character as a repeat of one, which
+// draws it whatever its code.
+inline std::string avatarOf(const Screen& screen) {
+  std::string out;
+  int shown = -1;
+  for (std::uint32_t row = 0; row < screen.size.rows; ++row) {
+    for (std::uint32_t column = 0; column < screen.size.columns; ++column) {
+      if (const std::uint8_t attribute = screen.attribute(column, row); attribute != shown) {
+        out += "\x16\x01";
+        out += static_cast<char>(attribute);
+        shown = attribute;
+      }
+      out += '\x19';
+      out += static_cast<char>(screen.character(column, row));
+      out += '\x01';
+    }
+  }
+  return out;
+}
+
+inline void pcboardRoundTrip(std::string bytes) {
+  const ConversionOptions options = optionsFrom(bytes);
+  const auto [problem, screen] = readThroughCellconv(Format::kPcboard, bytes, options);
+  if (problem.empty()) {
+    if (const std::string written = pcboardOf(screen); !written.empty()) {
+      requireReadBack(Format::kPcboard, written, screen);
+    }
+  }
+}
+
+inline void avatarRoundTrip(std::string bytes) {
+  const ConversionOptions options = optionsFrom(bytes);
+  const auto [problem, screen] = readThroughCellconv(Format::kAvatar, bytes, options);
+  if (problem.empty()) {
+    requireReadBack(Format::kAvatar, avatarOf(screen), screen);
+  }
+}
+
+}  // namespace bbs
