@@ -34,8 +34,7 @@ class AnsiTerminal {
   void feed(std::uint8_t byte);
 
   // Draws `character` at the cursor in the current colours, whatever its code, and moves the
-  // cursor on: writing the last column moves it to the start of the next row. An unfinished
-  // escape sequence is dropped, as a drawn byte drops it.
+  // cursor on: writing the last column moves it to the start of the next row.
   void draw(std::uint8_t character);
 
   // TAB moves the cursor 8 columns on, as plain-text viewers have it, rather than to the next

@@ -169,7 +169,11 @@ bool readTextArt(const InputFile& input, std::uint64_t end, const EncodingChoice
       return true;
     }
     if (const std::optional<std::uint8_t> form = codeOf(character)) {
-      reader.draw(*form);
+      if (*form >= 0x80) {
+        reader.feed(*form);
+      } else {
+        reader.draw(*form);
+      }
       return true;
     }
     FixedText<80> cell;

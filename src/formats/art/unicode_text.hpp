@@ -11,9 +11,10 @@
 //
 // A reader takes the text through four calls. Each byte of code page 437 text, and each ASCII
 // character of UTF-8 text, is fed to it as it stands, so that controls and escape sequences
-// are read as controls. Every other Unicode character is mapped to its code page 437 code and
-// drawn, whatever that code is: U+2192 (code 26) is an arrow in the picture, never the
-// Ctrl-Z that ends the file. A character with no code page 437 form is refused, naming it and
+// are read as controls. Every other Unicode character is mapped to its code page 437 code: one
+// above 127 is fed as its byte would be (so that it ends an unfinished escape sequence just as
+// that byte does), and the pictures of the controls and of 127 are drawn, whatever their code:
+// U+2192 (code 26) is an arrow in the picture, never the Ctrl-Z that ends the file. A character with no code page 437 form is refused, naming it and
 // the cell it would be drawn in, or with --replace drawn as a look-alike or '?'.
 #pragma once
 
@@ -34,8 +35,7 @@ class TextArtReader {
 
   // A byte of the text: code page 437, or an ASCII character, controls included.
   virtual void feed(std::uint8_t byte) = 0;
-  // A character drawn at the cursor whatever its code (ending any unfinished control sequence,
-  // as a drawn byte does).
+  // A character drawn at the cursor whatever its code.
   virtual void draw(std::uint8_t character) = 0;
   // The cell the next character is drawn in, counted from 0.
   [[nodiscard]] virtual std::uint64_t column() const = 0;
