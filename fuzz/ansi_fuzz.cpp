@@ -1,6 +1,6 @@
-// libFuzzer target for cellconv's ANSI reader: held to a second, plain reading that takes the
-// text whole, sequence by sequence, with the whole picture in a map; what the reader accepts,
-// written as ANSI (when it has no control characters), reads back the same.
+// libFuzzer target for cellconv's ANSI reader in code page 437: held to a second, plain reading
+// that takes the text whole, sequence by sequence, with the whole picture in a map; what the
+// reader accepts, written as ANSI (when it has no control characters), reads back the same.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screen_model.hpp"
+#include "utf8_model.hpp"
 #include "vga_model.hpp"
 
 namespace {
@@ -270,6 +271,9 @@ class ModelAnsi {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   const ConversionOptions options = optionsFrom(bytes);
+  if (modelText(bytes).encoding != ModelEncoding::kCodePage437) {
+    return 0;  // UTF-8 text, which utf8_fuzz holds to its own properties
+  }
   const auto [problem, screen] = readThroughCellconv(Format::kAnsi, bytes, options);
 
   const ModelSauce sauce = modelSauce(bytes);

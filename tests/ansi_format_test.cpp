@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,7 @@ std::string ansiSauce(unsigned width, bool ice, int commentLines = 0) {
 ReadOutcome readAnsiBytes(const std::string& bytes, ConversionOptions options = {}) {
   return readPicture(bytes, options,
                      [&options](const InputFile& input, Picture* picture, std::string* problem) {
-                       return readAnsi(input, options.columns, picture, problem);
+                       return readAnsi(input, options.columns, {}, picture, problem);
                      });
 }
 
@@ -348,6 +349,23 @@ TEST(AnsiFormatTest, WritesWhatReadsBackAsTheSameScreen) {
   EXPECT_EQ(back.screen.size, screen.size);
   EXPECT_EQ(back.screen.cells, screen.cells);
   EXPECT_TRUE(back.screen.iceColors);
+}
+
+// Characters of code page 437 whose bytes happen to be UTF-8 (▀░ is U+07F0, ï»¿ a byte-order
+// mark) are written so that they read back as code page 437.
+TEST(AnsiFormatTest, WritesWhatCannotBeTakenForUtf8) {
+  for (const std::string_view characters : {"\xDF\xB0", "\xEF\xBB\xBF", "a\xC3\xA9\xE2\x96\x88"}) {
+    for (const std::uint32_t columns : {80U, 40U}) {
+      Screen screen = Screen::blank({columns, 25});
+      for (std::size_t at = 0; at < characters.size(); ++at) {
+        setCell(screen, at, static_cast<std::uint8_t>(characters[at]), 7);
+      }
+      const ReadOutcome back = readAnsiBytes(writtenBy(writeAnsi, screen));
+      ASSERT_EQ(back.problem, "") << characters;
+      EXPECT_EQ(back.screen.encoding, "code page 437") << characters;
+      EXPECT_EQ(back.screen.cells, screen.cells) << characters;
+    }
+  }
 }
 
 TEST(AnsiFormatTest, RefusesAScreenWithAControlCharacter) {

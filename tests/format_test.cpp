@@ -53,7 +53,11 @@ TEST(FormatTest, KnowsAFormatByItsExtensionInAnyCase) {
       {"art.xbi", std::nullopt},
       {"old.csv/screen", std::nullopt},
       {"old.bas\\screen", std::nullopt},
-      {"screen.csv.txt", std::nullopt},
+      {"screen.csv.txt", Format::kText},
+      {"art.utf8ans", Format::kAnsi},
+      {"FILE_ID.DIZ", Format::kText},
+      {"info.nfo", Format::kText},
+      {"logo.asc", Format::kText},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(formatOfPath(c.path), c.format) << c.path;

@@ -129,6 +129,11 @@ bool packedOption(std::string_view /*value*/, Parse* parse, std::string* /*error
   return true;
 }
 
+bool replaceOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
+  parse->arguments->options.replace = true;
+  return true;
+}
+
 bool helpOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
   parse->arguments->help = true;
   return true;
@@ -152,7 +157,7 @@ struct Option {
   bool (*apply)(std::string_view value, Parse* parse, std::string* error);
 };
 
-constexpr std::array<Option, 12> kOptions{{
+constexpr std::array<Option, 13> kOptions{{
     {"--from", true, fromOption},
     {"--to", true, toOption},
     {"--size", true, sizeOption},
@@ -161,6 +166,7 @@ constexpr std::array<Option, 12> kOptions{{
     {"--ice", false, iceOption},
     {"--line", true, lineOption},
     {"--packed", false, packedOption},
+    {"--replace", false, replaceOption},
     {"-h", false, helpOption},
     {"--help", false, helpOption},
     {"--version", false, versionOption},

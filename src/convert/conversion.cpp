@@ -10,6 +10,7 @@
 #include "formats/art/bin_format.hpp"
 #include "formats/art/idf_format.hpp"
 #include "formats/art/pcboard_format.hpp"
+#include "formats/art/plain_text_format.hpp"
 #include "formats/art/tnd_format.hpp"
 #include "formats/art/xbin_format.hpp"
 #include "formats/display/png_format.hpp"
@@ -76,6 +77,7 @@ Kept keptBy(Format format) {
     case Format::kValues:
     case Format::kListing:
     case Format::kBsave:
+    case Format::kText:
     case Format::kTnd:
     case Format::kPcboard:
     case Format::kAvatar:
@@ -107,7 +109,11 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
     case Format::kXbin:
       return readXbin(input, picture, error);
     case Format::kAnsi:
-      return readAnsi(input, options.columns, picture, error);
+      return readAnsi(input, options.columns, {hasExtension(path, ".utf8ans"), options.replace},
+                      picture, error);
+    case Format::kText:
+      return readPlainText(input, options.columns, hasExtension(path, ".diz"),
+                           {false, options.replace}, picture, error);
     case Format::kPcboard:
       return readPcboard(input, options.columns, picture, error);
     case Format::kAvatar:
@@ -230,6 +236,7 @@ bool writeScreen(Format format, const Screen& screen, const ConversionOptions& o
     case Format::kAvatar:
     case Format::kAdf:
     case Format::kIdf:
+    case Format::kText:
       *error = std::string(nameOf(format)) + " cannot be written";
       break;
     case Format::kAnsi:

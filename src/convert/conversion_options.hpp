@@ -8,8 +8,8 @@
 #include "formats/screen/picture.hpp"
 
 struct ConversionOptions {
-  // The picture's width, for the formats that may not carry it (BIN, BSAVE, ANSI, PCBoard,
-  // Avatar); it wins over a width that a SAUCE record gives.
+  // The picture's width, for the formats that may not carry it (BIN, BSAVE, ANSI, text,
+  // PCBoard, Avatar); it wins over a width that a SAUCE record gives.
   std::optional<std::uint32_t> columns;
   // The screen to take from the picture: its size, and its top-left cell. Without either, the
   // whole picture is read.
@@ -21,6 +21,9 @@ struct ConversionOptions {
   int firstLineNumber = kFirstLineNumber;
   // A listing is written packed (packed_listing.hpp) rather than in hex.
   bool packed = false;
+  // A character of UTF-8 text with no code page 437 form is drawn as a look-alike or '?',
+  // rather than refused.
+  bool replace = false;
 
   // The window that --size and --at choose (40 x 25 where only --at is given), if any.
   [[nodiscard]] std::optional<Window> window() const {

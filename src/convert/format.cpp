@@ -12,24 +12,25 @@ struct Entry {
   // cppcheck-suppress unusedStructMember ; read through the iterators find_if returns
   Format format;
   std::string_view name;
-  std::array<std::string_view, 2> extensions;
+  std::array<std::string_view, 4> extensions;
   bool read;     // the pictures drawn of a screen cannot be read back
   bool written;  // the other editors' formats are read into the cells; XBin holds what they hold
   bool columns;  // its files may not give their width, so --columns says it
 };
 
-constexpr std::array<Entry, 13> kFormats{{
+constexpr std::array<Entry, 14> kFormats{{
     {Format::kValues, "values", {".csv", ""}, true, true, false},
     {Format::kListing, "listing", {".bas", ""}, true, true, false},
     {Format::kBin, "bin", {".bin", ""}, true, true, true},
     {Format::kXbin, "xbin", {".xb", ".xbin"}, true, true, false},
-    {Format::kAnsi, "ansi", {".ans", ""}, true, true, true},
+    {Format::kAnsi, "ansi", {".ans", ".utf8ans"}, true, true, true},
     {Format::kBsave, "bsave", {".bsv", ""}, true, true, true},
     {Format::kAdf, "adf", {".adf", ""}, true, false, false},
     {Format::kIdf, "idf", {".idf", ""}, true, false, false},
     {Format::kTnd, "tnd", {".tnd", ""}, true, false, true},
     {Format::kPcboard, "pcboard", {".pcb", ""}, true, false, true},
     {Format::kAvatar, "avatar", {".avt", ""}, true, false, true},
+    {Format::kText, "text", {".asc", ".nfo", ".diz", ".txt"}, true, false, true},
     {Format::kPng, "png", {".png", ""}, false, true, false},
     {Format::kTerm, "term", {"", ""}, false, true, false},
 }};
@@ -45,6 +46,16 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The extension of a file's name, from its last dot; "" when it has none.
+std::string_view extensionOf(std::string_view path) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t slash = path.find_last_of("/\\");
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+    return {};
+  }
+  return path.substr(dot);
+}
+
 }  // namespace
 
 std::optional<Format> formatNamed(std::string_view name) {
@@ -53,13 +64,15 @@ std::optional<Format> formatNamed(std::string_view name) {
   return entry != kFormats.end() ? std::optional(entry->format) : std::nullopt;
 }
 
+bool hasExtension(std::string_view path, std::string_view extension) {
+  return sameIgnoringCase(extensionOf(path), extension);
+}
+
 std::optional<Format> formatOfPath(std::string_view path) {
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t slash = path.find_last_of("/\\");
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+  const std::string_view extension = extensionOf(path);
+  if (extension.empty()) {
     return std::nullopt;
   }
-  const std::string_view extension = path.substr(dot);
   const auto* entry = std::find_if(kFormats.begin(), kFormats.end(), [extension](const Entry& known) {
     return std::any_of(known.extensions.begin(), known.extensions.end(),
                        [extension](std::string_view candidate) {

@@ -17,6 +17,7 @@ enum class Format {
   kTnd,
   kPcboard,
   kAvatar,
+  kText,
   kPng,
   kTerm,
 };
@@ -29,6 +30,11 @@ std::optional<Format> formatOfPath(std::string_view path);
 
 std::string_view nameOf(Format format);
 
+// Whether a file's name ends in `extension` (".diz"), in any letter case: for what an
+// extension says beyond the format (a .utf8ans file is ANSI in UTF-8, a .diz as wide as its
+// text).
+bool hasExtension(std::string_view path, std::string_view extension);
+
 // The formats whose files may not give their width (BIN, BSAVE, and the text-art formats but
 // XBin, ArtWorx and iCE Draw), so --columns says it; the others give their own, and --columns
 // does not change them.
@@ -37,8 +43,8 @@ bool takesColumns(Format format);
 // PNG and the terminal form are for showing a screen; they cannot be read back.
 bool canRead(Format format);
 
-// The other editors' formats (ArtWorx, iCE Draw, TundraDraw, PCBoard, Avatar) are read into
-// the cells and not written back: XBin holds what they hold.
+// The other editors' formats (ArtWorx, iCE Draw, TundraDraw, PCBoard, Avatar,
+// plain text) are read into the cells and not written back: XBin holds what they hold.
 bool canWrite(Format format);
 
 // All the names, for messages and help: "values, listing, ...".

@@ -330,6 +330,7 @@ TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
   } cases[] = {
       {{"--info", path("sauced.ans")},
        "format: ansi\n"
+       "encoding: code page 437\n"
        "size: 80 x 30 cells\n"
        "width: a guess: the file does not give it (--columns says it)\n"
        "ice colours: yes: bit 7 is a bright background\n"
@@ -353,6 +354,7 @@ TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
        "packed listing memory: 191 bytes once merged, in 3 lines\n"},
       {{"--info", "--line", "1000", "--columns", "40", path("sauced.ans")},
        "format: ansi\n"
+       "encoding: code page 437\n"
        "size: 40 x 30 cells\n"
        "width: as --columns gives it\n"
        "ice colours: yes: bit 7 is a bright background\n"

@@ -309,7 +309,7 @@ TEST_F(CellconvTest, SaysThatEmptyStandardInputIsEmptyWhateverItsFormat) {
     if (input.posixOnly && underWine()) {
       continue;
     }
-    for (const char* format : {"values", "listing", "bin", "xbin", "ansi", "bsave"}) {
+    for (const char* format : {"values", "listing", "bin", "xbin", "ansi", "bsave", "text"}) {
       RunOptions options = input.stdin;
       options.args = {"--from", format, "-", path("TITLE.BAS")};
       const RunResult run = runCellconv("", options);
@@ -345,11 +345,65 @@ TEST_F(CellconvTest, RefusesAnsiForAControlCharacterAndNamesTheCell) {
   EXPECT_FALSE(fs::exists(path("a.ans")));
 }
 
+TEST_F(CellconvTest, RefusesUtf8ThatCodePage437CannotShowAndWritesNothing) {
+  write(path("rounded.ans"), "\x1b[0m\xe2\x94\x80\r\n \xe2\x95\xad\xe2\x84\xa2");  // ─, then ╭™
+  write(path("marked.ans"), "\xef\xbb\xbf" "ab\xdb");  // a byte-order mark, then code page 437
+  write(path("named.utf8ans"), "ab\xdb");
+  write(path("TITLE.BAS"), "old");
+  const struct {
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {path("rounded.ans"), "character U+256D at column 1, row 1 has no code page 437 form: "
+                            "--replace draws a look-alike or '?' instead"},
+      {path("marked.ans"), "byte 5 (from 0) is not valid UTF-8, which the file's byte-order "
+                           "mark says it is"},
+      {path("named.utf8ans"), "byte 2 (from 0) is not valid UTF-8, which the file's name "
+                              "(.utf8ans) says it is"},
+  };
+  for (const auto& c : cases) {
+    for (const char* output : {"TITLE.BAS", "new.xb"}) {
+      const RunResult run = runCellconv("", {.args = {c.input, path(output)}});
+      EXPECT_EQ(run.err, "cellconv: " + c.input + ": " + c.message + "\r\n");
+      EXPECT_EQ(run.exitStatus, 1);
+    }
+  }
+  EXPECT_EQ(contentOf(path("TITLE.BAS")), "old");
+  EXPECT_EQ(entries(), 4) << "no file was left behind";
+  // With --replace it is read, and one line says what was replaced.
+  const RunResult replaced =
+      runCellconv("", {.args = {"--replace", path("rounded.ans"), path("new.xb")}});
+  EXPECT_EQ(replaced.err, "cellconv: " + path("rounded.ans") +
+                              ": 2 characters with no code page 437 form replaced; the first, "
+                              "U+256D at column 1, row 1, by \xe2\x94\x8c\r\n");  // ┌
+  EXPECT_EQ(replaced.exitStatus, 0);
+  EXPECT_TRUE(fs::exists(path("new.xb")));
+}
+
+TEST_F(CellconvTest, SaysWhichEncodingItFound) {
+  write(path("dos.ans"), "\xc9\xcd\xbb");
+  write(path("today.ans"), "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97");
+  write(path("FILE_ID.DIZ"), "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\r\nok");
+  const struct {
+    std::string input;
+    std::string lines;
+  } cases[] = {
+      {path("dos.ans"), "format: ansi\nencoding: code page 437\nsize: 80 x 1 cells\n"},
+      {path("today.ans"), "format: ansi\nencoding: UTF-8\nsize: 80 x 1 cells\n"},
+      {path("FILE_ID.DIZ"), "format: text\nencoding: UTF-8\nsize: 3 x 2 cells\n"},
+  };
+  for (const auto& c : cases) {
+    RunResult run = runCellconv("", {.args = {"--info", c.input}});
+    std::erase(run.out, '\r');  // lines end in CR LF on Windows
+    EXPECT_TRUE(run.out.starts_with(c.lines)) << c.input << ": " << run.out;
+  }
+}
+
 TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
   const std::string usage =
       "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
-      "[--columns N] [--ice] [--line N] [--packed] INPUT [OUTPUT]\r\n"
-      "       cellconv --info [--from FORMAT] [--columns N] [--line N] INPUT\r\n";
+      "[--columns N] [--ice] [--line N] [--packed] [--replace] INPUT [OUTPUT]\r\n"
+      "       cellconv --info [--from FORMAT] [--columns N] [--line N] [--replace] INPUT\r\n";
   const RunResult none = runCellconv("", {});
   EXPECT_EQ(none.err, "cellconv: no INPUT given\r\n" + usage);
   EXPECT_EQ(none.exitStatus, 2);

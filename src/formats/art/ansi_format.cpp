@@ -7,7 +7,6 @@
 
 #include "formats/art/ansi_terminal.hpp"
 #include "formats/art/sauce.hpp"
-#include "formats/art/text_art_bytes.hpp"
 #include "io/fixed_text.hpp"
 #include "file_bytes.hpp"
 
@@ -33,22 +32,35 @@ const char* fontNameFor(ScreenSize size) {
 
 }  // namespace
 
-bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
-              std::string* error) {
+bool layTextArt(const InputFile& input, std::optional<std::uint32_t> columns,
+                bool usualIsAGuess, Picture* picture, TextArtLayout* layout, std::string* error) {
   SauceScan scan;
   if (!scanSauce(input, &scan, error)) {
     return false;
   }
-  const std::uint64_t width = takeSauce(scan, columns, kUsualWidth, true, picture);
-  picture->extendTo(width, 0);
-  AnsiTerminal parser(*picture, width, picture->iceColors());
-  return feedTextArt(
-      input, scan.pictureEnd, *picture,
-      [&parser](std::uint8_t byte) {
-        parser.feed(byte);
-        return true;
-      },
-      [] { return true; }, error);
+  layout->textEnd = scan.pictureEnd;
+  layout->width = takeSauce(scan, columns, kUsualWidth, usualIsAGuess, picture);
+  return true;
+}
+
+bool drawAnsiText(const InputFile& input, const TextArtLayout& layout, bool tabEightOn,
+                  const EncodingChoices& choices, Picture* picture, std::string* error) {
+  AnsiTerminal terminal(*picture, layout.width, picture->iceColors());
+  if (tabEightOn) {
+    terminal.tabEightColumnsOn();
+  }
+  TextArtReaderOf<AnsiTerminal> reader(terminal);
+  return readTextArt(input, layout.textEnd, choices, reader, picture, error);
+}
+
+bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns,
+              const EncodingChoices& choices, Picture* picture, std::string* error) {
+  TextArtLayout layout;
+  if (!layTextArt(input, columns, true, picture, &layout, error)) {
+    return false;
+  }
+  picture->extendTo(layout.width, 0);
+  return drawAnsiText(input, layout, false, choices, picture, error);
 }
 
 bool writeAnsi(const Screen& screen, OutputText* out, std::string* error) {
@@ -78,6 +90,7 @@ bool writeAnsi(const Screen& screen, OutputText* out, std::string* error) {
   out->append("\x1b[0m\x1b[2J\x1b[1;1H");
   const bool rowAfterRow = size.columns == kUsualWidth;
   int shown = -1;  // the attribute the SGR state gives now; none yet
+  bool markedCodePage437 = false;
   for (std::uint32_t row = 0; row < size.rows; ++row) {
     if (!rowAfterRow && row != 0) {
       out->append("\x1b[" + std::to_string(row + 1) + ";1H");
@@ -98,7 +111,15 @@ bool writeAnsi(const Screen& screen, OutputText* out, std::string* error) {
         out->append(sgr);
         shown = attribute;
       }
-      out->append(static_cast<char>(screen.character(column, row)));
+      const std::uint8_t character = screen.character(column, row);
+      out->append(static_cast<char>(character));
+      if (character >= 0x80 && !markedCodePage437) {
+        // An escape sequence straight after the first character above ASCII leaves it alone,
+        // which UTF-8 never does: the text cannot be taken for UTF-8 when it is read back,
+        // whatever its characters.
+        markedCodePage437 = true;
+        shown = -1;
+      }
     }
   }
   out->append("\x1b[0m");

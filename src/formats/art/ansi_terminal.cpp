@@ -61,7 +61,7 @@ void AnsiTerminal::text(std::uint8_t byte) {
       down(1);
       return;
     case kTab:
-      column_ = (column_ / 8 + 1) * 8;
+      column_ = tabEightOn_ ? column_ + 8 : (column_ / 8 + 1) * 8;
       if (column_ >= width_) {
         column_ = 0;
         down(1);

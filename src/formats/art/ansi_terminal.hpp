@@ -37,6 +37,10 @@ class AnsiTerminal {
   // cursor on: writing the last column moves it to the start of the next row.
   void draw(std::uint8_t character);
 
+  // TAB moves the cursor 8 columns on, as plain-text viewers have it, rather than to the next
+  // multiple of 8, as the DOS console does; past the last column it goes to the next row.
+  void tabEightColumnsOn() { tabEightOn_ = true; }
+
   // The cursor, counted from 0.
   [[nodiscard]] std::uint64_t column() const { return column_; }
   [[nodiscard]] std::uint64_t row() const { return row_; }
@@ -126,6 +130,7 @@ class AnsiTerminal {
   Picture& picture_;
   std::uint64_t width_;
   std::size_t backgroundColours_;
+  bool tabEightOn_ = false;
   Stage stage_ = Stage::kText;
   std::uint64_t column_ = 0;
   std::uint64_t row_ = 0;

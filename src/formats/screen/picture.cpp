@@ -67,6 +67,7 @@ void Picture::put(std::uint64_t column, std::uint64_t row, std::uint8_t characte
   if (column >= columns_ || !extendTo(column + 1, row + 1)) {
     return;
   }
+  columnsUsed_ = std::max(columnsUsed_, column + 1);
   if (std::uint8_t* cell = cellOf(column, row)) {
     cell[0] = character;
     cell[1] = attribute;

@@ -76,6 +76,8 @@ class Picture {
   void setEncoding(std::string_view encoding) { encoding_ = encoding; }
 
   [[nodiscard]] std::uint64_t columns() const { return columns_; }
+  // The columns that the cells put so far reach across: the rightmost one, plus 1.
+  [[nodiscard]] std::uint64_t columnsUsed() const { return columnsUsed_; }
   [[nodiscard]] std::uint64_t rows() const { return rows_; }
 
   // Moves the picture, or its window, into `screen` and returns true; or sets `error` to why
@@ -94,6 +96,7 @@ class Picture {
   bool iceColors_;
   std::uint64_t columns_ = 0;
   std::uint64_t rows_ = 0;
+  std::uint64_t columnsUsed_ = 0;
   std::uint64_t guessedWidth_ = 0;  // 0: the width is known
   bool tooLarge_ = false;
   // Read whole: the rows in blocks of `blockRows_`, each made when it is first drawn in, so

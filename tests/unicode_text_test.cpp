@@ -1,0 +1,228 @@
+#include "formats/art/unicode_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/art/ansi_format.hpp"
+#include "formats/screen/code_page_437.hpp"
+#include "formats/screen/utf8_coding.hpp"
+#include "picture_input.hpp"
+
+namespace {
+
+// Code page 437 as it is drawn, code by code: the pictures of the controls, ASCII, the
+// pictures of 127, and the upper half as the IBM PC's font has it (255 the no-break space).
+constexpr std::string_view kPictures =
+    "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr std::string_view kUpperHalf =
+    "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌"
+    "█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+
+// `text` cut into its characters, each in UTF-8.
+std::vector<std::string> characters(std::string_view text) {
+  std::vector<std::string> cut;
+  for (const char byte : text) {
+    if ((static_cast<unsigned char>(byte) & 0xC0U) != 0x80U) {
+      cut.emplace_back();
+    }
+    cut.back() += byte;
+  }
+  return cut;
+}
+
+std::string utf8(char32_t character) {
+  std::string text;
+  appendUtf8(text, character);
+  return text;
+}
+
+TEST(UnicodeTextTest, GivesEveryCodeOneUnicodeFormAndReadsItBack) {
+  const std::vector<std::string> pictures = characters(kPictures);
+  const std::vector<std::string> upper = characters(kUpperHalf);
+  ASSERT_EQ(pictures.size(), 31U);
+  ASSERT_EQ(upper.size(), 128U);
+  for (std::size_t code = 0; code < 256; ++code) {
+    std::string expected;
+    if (code == 0) {
+      expected = std::string(1, '\0');
+    } else if (code < 32) {
+      expected = pictures[code - 1];
+    } else if (code < 127) {
+      expected = std::string(1, static_cast<char>(code));
+    } else if (code == 127) {
+      expected = "⌂";
+    } else {
+      expected = upper[code - 128];
+    }
+    const auto byte = static_cast<std::uint8_t>(code);
+    EXPECT_EQ(utf8(unicodeOf(byte)), expected) << code;
+    EXPECT_EQ(codeOf(unicodeOf(byte)), byte) << code;
+  }
+  // The terminal shows 0 and 255 as the blanks the font draws.
+  EXPECT_EQ(glyphOf(0), " ");
+  EXPECT_EQ(glyphOf(255), " ");
+  for (const char32_t none : {U'╭', U'™', U'\u0080', U'\uFEFF', U'\U0001F600'}) {
+    EXPECT_EQ(codeOf(none), std::nullopt) << static_cast<std::uint32_t>(none);
+  }
+}
+
+TEST(UnicodeTextTest, ReplacesWithALookAlikeOrAQuestionMark) {
+  const struct {
+    char32_t character;
+    std::uint8_t code;
+  } cases[] = {
+      {U'╭', 0xDA}, {U'╮', 0xBF}, {U'╯', 0xD9}, {U'╰', 0xC0},  // ┌ ┐ ┘ └
+      {U'━', 0xC4}, {U'┃', 0xB3}, {U'┏', 0xDA}, {U'╋', 0xC5}, {U'┄', 0xC4}, {U'╏', 0xB3},
+      {U'’', '\''}, {U'“', '"'},  {U'—', '-'},  {U'−', '-'},  {U'\u2009', ' '},
+      {U'β', 0xE1}, {U'μ', 0xE6}, {U'∑', 0xE4}, {U'\u2126', 0xEA},
+      {U'™', '?'},  {U'\U0001F600', '?'}, {U'\u2571', '?'}, {U'\u256C' + 5, '?'},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lookAlikeOf(c.character), c.code) << static_cast<std::uint32_t>(c.character);
+  }
+}
+
+// What findEncoding() makes of a file holding `bytes`.
+struct Found {
+  std::string encoding;  // "437", "UTF-8", or the error
+  std::uint64_t textStart = 0;
+};
+
+Found find(std::string_view bytes, bool utf8Named = false) {
+  const TemporaryFile file(bytes);
+  InputFile input;
+  std::string problem;
+  EXPECT_TRUE(input.open(file.path(), &problem) && input.makeSeekable(&problem)) << problem;
+  EncodingFound found;
+  if (!findEncoding(input, input.size(), utf8Named, &found, &problem)) {
+    return {problem};
+  }
+  return {found.encoding == TextEncoding::kUtf8 ? "UTF-8" : "437", found.textStart};
+}
+
+TEST(UnicodeTextTest, TellsTheEncodingByContent) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool utf8Named;
+    std::string encoding;
+    std::uint64_t textStart;
+  } cases[] = {
+      {"ASCII alone", "\x1b[31mhello\r\n", false, "437", 0},
+      {"a character of two bytes", "caf\xC3\xA9", false, "UTF-8", 0},
+      {"of three", "\xE2\x96\x88", false, "UTF-8", 0},
+      {"of four", "\xF0\x9F\x98\x80", false, "UTF-8", 0},
+      {"code page 437 blocks", "\xDB\xDB\xB2\xB1", false, "437", 0},
+      {"box corners that start a UTF-8 character", "\xC9\xCD\xBB", false, "437", 0},
+      {"valid UTF-8, then a byte that is not", "\xE2\x96\x88\xDB", false, "437", 0},
+      {"an overlong form", "\xC0\xAF", false, "437", 0},
+      {"a surrogate", "\xED\xA0\x80", false, "437", 0},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false, "437", 0},
+      {"a character cut short by the end", "ab\xE2\x96", false, "437", 0},
+      {"cut short by the Ctrl-Z", "ab\xE2\x96\x1a", false, "437", 0},
+      {"after the Ctrl-Z, nothing counts", "ab\x1a\xC3\xA9", false, "437", 0},
+      {"nor before it, whatever follows", "\xC3\xA9\x1a\xDB", false, "UTF-8", 0},
+      {"a byte-order mark and ASCII", "\xEF\xBB\xBFhello", false, "UTF-8", 3},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", false, "UTF-8", 3},
+      {"a .utf8ans of ASCII", "hello", true, "UTF-8", 0},
+      {"a byte-order mark, then a code page 437 byte", "\xEF\xBB\xBF" "ab\xDB", false,
+       "byte 5 (from 0) is not valid UTF-8, which the file's byte-order mark says it is", 0},
+      {"a byte-order mark, a character cut short", "\xEF\xBB\xBF" "ab\xE2\x96", false,
+       "byte 5 (from 0) is not valid UTF-8, which the file's byte-order mark says it is", 0},
+      {"a .utf8ans with a code page 437 byte", "abc\xDB", true,
+       "byte 3 (from 0) is not valid UTF-8, which the file's name (.utf8ans) says it is", 0},
+  };
+  for (const auto& c : cases) {
+    const Found found = find(c.bytes, c.utf8Named);
+    EXPECT_EQ(found.encoding, c.encoding) << c.name;
+    EXPECT_EQ(found.textStart, c.textStart) << c.name;
+  }
+}
+
+ReadOutcome readUtf8Ansi(const std::string& bytes, bool replace = false) {
+  return readPicture(bytes, {}, [replace](const InputFile& input, Picture* picture,
+                                          std::string* problem) {
+    return readAnsi(input, 40, {false, replace}, picture, problem);
+  });
+}
+
+TEST(UnicodeTextTest, FeedsAsciiAndDrawsTheRest) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::pair<int, const char*>> cells;  // column of row 0 -> "character/attribute"
+  } cases[] = {
+      {"escape sequences and box drawing", "\x1b[1;31m╔═\x1b[0m╗",
+       {{0, "C9/0C"}, {1, "CD/0C"}, {2, "BB/07"}}},
+      {"the arrow of code 26 is drawn; U+001A ends the text", "→←\x1a" "after",
+       {{0, "1A/07"}, {1, "1B/07"}, {2, "20/07"}}},
+      {"pictures of TAB, LF and CR are drawn", "○◙♪a",
+       {{0, "09/07"}, {1, "0A/07"}, {2, "0D/07"}, {3, "61/07"}}},
+      {"a character above ASCII ends an unfinished sequence, as its byte would", "\x1b[31█m",
+       {{0, "DB/07"}, {1, "6D/07"}}},
+      {"a picture of a control is drawn in it", "\x1b[31☺mx", {{0, "01/07"}, {1, "78/04"}}},
+      {"NUL is code 0, the no-break space 255, DEL and ⌂ 127", std::string("é\0\u00A0\x7f⌂", 9),
+       {{0, "82/07"}, {1, "00/07"}, {2, "FF/07"}, {3, "7F/07"}, {4, "7F/07"}}},
+      {"a byte-order mark is not drawn", "\xEF\xBB\xBFok", {{0, "6F/07"}, {1, "6B/07"}}},
+  };
+  for (const auto& c : cases) {
+    const ReadOutcome outcome = readUtf8Ansi(c.text);
+    ASSERT_EQ(outcome.problem, "") << c.name;
+    EXPECT_EQ(outcome.screen.encoding, "UTF-8") << c.name;
+    for (const auto& [column, cell] : c.cells) {
+      EXPECT_EQ(cellAt(outcome.screen, column, 0), cell) << c.name << ", column " << column;
+    }
+  }
+  EXPECT_EQ(readUtf8Ansi("plain").screen.encoding, "code page 437");
+}
+
+TEST(UnicodeTextTest, ReadsACharacterSplitAcrossTheBlocksOfTheFile) {
+  for (const int before : {16382, 16383, 16384}) {
+    const ReadOutcome outcome = readUtf8Ansi(std::string(static_cast<std::size_t>(before), 'a') + "█");
+    ASSERT_EQ(outcome.problem, "") << before;
+    EXPECT_EQ(cellAt(outcome.screen, before % 40, before / 40), "DB/07") << before;
+  }
+}
+
+TEST(UnicodeTextTest, RefusesACharacterWithNoFormAndNamesItsCell) {
+  const struct {
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {"ab\r\n  ╭─╮", "character U+256D at column 2, row 1 has no code page 437 form: "
+                      "--replace draws a look-alike or '?' instead"},
+      {"\x1b[3;39H█™", "character U+2122 at column 39, row 2 has no code page 437 form: "
+                        "--replace draws a look-alike or '?' instead"},
+      {"\U0001F600", "character U+1F600 at column 0, row 0 has no code page 437 form: "
+                     "--replace draws a look-alike or '?' instead"},
+      {"\xEF\xBB\xBF\xC2\x85", "character U+0085 at column 0, row 0 has no code page 437 form: "
+                               "--replace draws a look-alike or '?' instead"},
+      {"\xEF\xBB\xBF\x1a", "the file holds nothing but its end: a Ctrl-Z or a SAUCE record, and "
+                           "no picture"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(readUtf8Ansi(c.text).problem, c.problem) << c.text;
+  }
+}
+
+TEST(UnicodeTextTest, ReplacesAndSaysHowManyAndTheFirst) {
+  const ReadOutcome three = readUtf8Ansi("ab\r\n ╭™\U0001F600", true);
+  ASSERT_EQ(three.problem, "");
+  EXPECT_EQ(cellAt(three.screen, 1, 1), "DA/07");
+  EXPECT_EQ(cellAt(three.screen, 2, 1), "3F/07");
+  EXPECT_EQ(cellAt(three.screen, 3, 1), "3F/07");
+  EXPECT_EQ(three.screen.notes,
+            std::vector<std::string>{"3 characters with no code page 437 form replaced; the "
+                                     "first, U+256D at column 1, row 1, by ┌"});
+  const ReadOutcome one = readUtf8Ansi("é™", true);
+  EXPECT_EQ(one.screen.notes,
+            std::vector<std::string>{
+                "1 character with no code page 437 form replaced: U+2122 at column 1, row 0, "
+                "by ?"});
+  EXPECT_TRUE(readUtf8Ansi("é╔", true).screen.notes.empty());
+}
+
+}  // namespace
