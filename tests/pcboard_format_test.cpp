@@ -16,7 +16,7 @@ namespace {
 ReadOutcome readPcboardBytes(const std::string& bytes, ConversionOptions options = {}) {
   return readPicture(bytes, options,
                      [&options](const InputFile& input, Picture* picture, std::string* problem) {
-                       return readPcboard(input, options.columns, picture, problem);
+                       return readPcboard(input, options.columns, options.replace, picture, problem);
                      });
 }
 
@@ -75,6 +75,33 @@ TEST(PcboardFormatTest, DrawsAsTheRendererDoes) {
           << c.name << " at " << where.first << "," << where.second;
     }
   }
+}
+
+// A board's screen saved as UTF-8: its @ codes are ASCII, and each other character is its
+// code page 437 code (U+2588 is 219, U+2192 is 26, drawn and not the end of the file).
+TEST(PcboardFormatTest, ReadsTheScreenSavedAsUtf8) {
+  const ReadOutcome utf8 = readPcboardBytes("@X1F\u2588\u2192@CLS@\u2591@X4E\u2592\n\u2190");
+  ASSERT_EQ(utf8.problem, "");
+  EXPECT_EQ(utf8.screen.encoding, "UTF-8");
+  EXPECT_EQ(utf8.screen.size.rows, 2U);
+  EXPECT_EQ(cellAt(utf8.screen, 0, 0), "B0/1F");
+  EXPECT_EQ(cellAt(utf8.screen, 1, 0), "B1/4E");
+  EXPECT_EQ(cellAt(utf8.screen, 0, 1), "1B/4E");
+  const ReadOutcome cp437 = readPcboardBytes("@X1F\xdb\x1a");
+  ASSERT_EQ(cp437.problem, "");
+  EXPECT_EQ(cp437.screen.encoding, "code page 437");
+  EXPECT_EQ(cellAt(cp437.screen, 0, 0), "DB/1F");
+  EXPECT_EQ(cellAt(cp437.screen, 1, 0), "20/07");
+
+  const ReadOutcome refused = readPcboardBytes("@X1Fab\n\u256d");
+  EXPECT_EQ(refused.problem,
+            "character U+256D at column 0, row 1 has no code page 437 form: --replace draws a "
+            "look-alike or '?' instead");
+  ConversionOptions replace;
+  replace.replace = true;
+  const ReadOutcome replaced = readPcboardBytes("@X1Fab\n\u256d", replace);
+  ASSERT_EQ(replaced.problem, "");
+  EXPECT_EQ(cellAt(replaced.screen, 0, 1), "DA/1F");
 }
 
 TEST(PcboardFormatTest, MarksIceColoursWhereABrightBackgroundIsSet) {

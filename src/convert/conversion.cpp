@@ -115,7 +115,7 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
       return readPlainText(input, options.columns, hasExtension(path, ".diz"),
                            {false, options.replace}, picture, error);
     case Format::kPcboard:
-      return readPcboard(input, options.columns, picture, error);
+      return readPcboard(input, options.columns, options.replace, picture, error);
     case Format::kAvatar:
       return readAvatar(input, options.columns, picture, error);
     case Format::kBsave:

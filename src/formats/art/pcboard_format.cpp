@@ -2,7 +2,7 @@
 
 #include "formats/art/pcboard_terminal.hpp"
 #include "formats/art/sauce.hpp"
-#include "formats/art/text_art_bytes.hpp"
+#include "formats/art/unicode_text.hpp"
 
 namespace {
 
@@ -27,8 +27,8 @@ std::uint64_t widthOf(std::optional<std::uint32_t> columns, const std::optional<
 
 }  // namespace
 
-bool readPcboard(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
-                 std::string* error) {
+bool readPcboard(const InputFile& input, std::optional<std::uint32_t> columns, bool replace,
+                 Picture* picture, std::string* error) {
   SauceScan scan;
   if (!scanSauce(input, &scan, error)) {
     return false;
@@ -39,13 +39,8 @@ bool readPcboard(const InputFile& input, std::optional<std::uint32_t> columns, P
   const std::uint64_t width = widthOf(columns, scan.sauce);
   picture->extendTo(width, 0);
   PcboardTerminal terminal(*picture, width);
-  if (!feedTextArt(
-          input, scan.pictureEnd, *picture,
-          [&terminal](std::uint8_t byte) {
-            terminal.feed(byte);
-            return terminal.error().empty();
-          },
-          [] { return true; }, error)) {
+  TextArtReaderOf<PcboardTerminal> reader(terminal);
+  if (!readTextArt(input, scan.pictureEnd, {false, replace}, reader, picture, error)) {
     return false;
   }
   terminal.finish();

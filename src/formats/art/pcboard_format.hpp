@@ -1,6 +1,6 @@
 // PCBoard display files (.pcb): a bulletin board's screens, code page 437 text coloured by @X
-// codes (see pcboard_terminal.hpp), 80 columns wide, ended by a Ctrl-Z or a SAUCE record.
-// Read only.
+// codes (see pcboard_terminal.hpp), 80 columns wide, ended by a Ctrl-Z or a SAUCE record; in
+// code page 437 or UTF-8 (unicode_text.hpp). Read only.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,8 @@
 
 // Reads the picture into `picture`, `columns` wide when the user says so, else 80 columns or
 // the width of a SAUCE record that files it as ASCII, ANSI or ANSiMation text. A picture with
-// a bright background is marked iCE. Returns true, or false with `error` set.
-bool readPcboard(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
-                 std::string* error);
+// a bright background is marked iCE. `replace`: a character in UTF-8 with no code page 437
+// form becomes a look-alike or '?' rather than refused. Returns true, or false with `error`
+// set.
+bool readPcboard(const InputFile& input, std::optional<std::uint32_t> columns, bool replace,
+                 Picture* picture, std::string* error);
