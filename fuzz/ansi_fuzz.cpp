@@ -272,7 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes(reinterpret_cast<const char*>(data), size);
   const ConversionOptions options = optionsFrom(bytes);
   if (modelText(bytes).encoding != ModelEncoding::kCodePage437) {
-    return 0;  // UTF-8 text, which utf8_fuzz holds to its own properties
+    return 0;  // UTF-8 text, which text_fuzz holds to its own properties
   }
   const auto [problem, screen] = readThroughCellconv(Format::kAnsi, bytes, options);
 

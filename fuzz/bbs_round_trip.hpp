@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/screen/code_page_437.hpp"
+#include "formats/screen/utf8_coding.hpp"
 #include "screen_model.hpp"
 
 namespace bbs {
@@ -25,24 +27,26 @@ inline void requireReadBack(Format format, const std::string& written, const Scr
           "an accepted screen, written back, reads as the same cells");
 }
 
-// PCBoard: an @X code before each change of colours, each row filling the width so that it
-// wraps. A screen with a byte that PCBoard text cannot hold ('@', which is never drawn, LF, CR,
-// TAB, Ctrl-Z) is not written.
+// PCBoard in UTF-8, so that no run of code page 437 bytes is taken for another encoding: a
+// byte-order mark, an @X code before each change of colours, each row filling the width so
+// that it wraps, and each character but printable ASCII in its Unicode form (the pictures of
+// LF, CR, TAB and Ctrl-Z are drawn). A screen with an '@', which PCBoard never draws, is not
+// written.
 inline std::string pcboardOf(const Screen& screen) {
-  std::string out = "@X07";
+  std::string out = "\xEF\xBB\xBF@X07";
   std::uint8_t shown = 0x07;
   for (std::uint32_t row = 0; row < screen.size.rows; ++row) {
     for (std::uint32_t column = 0; column < screen.size.columns; ++column) {
       const std::uint8_t character = screen.character(column, row);
-      if (character == '@' || character == '\n' || character == '\r' || character == '\t' ||
-          character == 0x1A) {
+      if (character == '@') {
         return {};
       }
       if (const std::uint8_t attribute = screen.attribute(column, row); attribute != shown) {
         out += "@X" + hexByte(attribute);
         shown = attribute;
       }
-      out += static_cast<char>(character);
+      appendUtf8(out, character >= 0x20 && character < 0x7F ? char32_t{character}
+                                                              : unicodeOf(character));
     }
   }
   return out;

@@ -1,9 +1,11 @@
-// libFuzzer target for text art in UTF-8: the encoding cellconv finds is the one a plain second
-// reading of the rule finds, and what the readers accept round-trips:
+// The round trips that text art in UTF-8 is held to: the encoding cellconv finds is the one a
+// plain second reading of the rule finds, and what the readers accept round-trips:
 //   - the cells read from UTF-8 text, written again as UTF-8 (each cell's character in its
 //     Unicode form, placed and coloured by escape sequences), read back as the same cells;
 //   - code page 437 text, written in UTF-8 as an editor exports it, reads as the same cells.
 // The first byte chooses --replace and the width; the rest is the file.
+#pragma once
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,11 +14,11 @@
 #include "formats/screen/utf8_coding.hpp"
 #include "utf8_model.hpp"
 
-namespace {
+namespace utf8 {
 
 // A screen's cells as UTF-8 ANSI text: a byte-order mark, then each row from its first column,
 // each attribute from a reset, each character in its Unicode form (never a control).
-std::string asUtf8Ansi(const Screen& screen) {
+inline std::string asUtf8Ansi(const Screen& screen) {
   constexpr unsigned char kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // attribute colour to ANSI
   std::string text = "\xEF\xBB\xBF";
   for (std::uint32_t row = 0; row < screen.size.rows; ++row) {
@@ -36,12 +38,13 @@ std::string asUtf8Ansi(const Screen& screen) {
   return text;
 }
 
-bool sameCells(const Screen& a, const Screen& b) { return a.size == b.size && a.cells == b.cells; }
+inline bool sameCells(const Screen& a, const Screen& b) {
+  return a.size == b.size && a.cells == b.cells;
+}
 
-}  // namespace
 
-// The properties for one input, for this target and for a target that joins the text readers'.
-void checkUtf8Reading(const std::uint8_t* data, std::size_t size) {
+// The properties for one input.
+inline void checkUtf8Reading(const std::uint8_t* data, std::size_t size) {
   if (size == 0) {
     return;
   }
@@ -97,7 +100,4 @@ void checkUtf8Reading(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  checkUtf8Reading(data, size);
-  return 0;
-}
+}  // namespace utf8
