@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/screen/code_page_437.hpp"
 #include "screen_model.hpp"
 
 // The characters of `text`, or nothing when it is not UTF-8.
@@ -55,8 +56,8 @@ struct ModelText {
 };
 
 // How a text-art file's text is read: up to its first Ctrl-Z, before its SAUCE record; UTF-8
-// after a byte-order mark (broken if it is not), or when it is UTF-8 with a character of more
-// than one byte.
+// after a byte-order mark (broken if it is not), or when it is UTF-8 with characters of more
+// than one byte, at least half of which have a code page 437 form.
 inline ModelText modelText(const std::string& bytes) {
   ModelText text;
   text.end = std::min(modelSauce(bytes).pictureEnd, bytes.find('\x1a'));
@@ -68,7 +69,19 @@ inline ModelText modelText(const std::string& bytes) {
   if (mark) {
     text.encoding = characters ? ModelEncoding::kUtf8 : ModelEncoding::kBrokenUtf8;
   } else if (characters && characters->size() < body.size()) {
-    text.encoding = ModelEncoding::kUtf8;
+    // Text of more than one byte a character, at least half of whose such characters the PC
+    // has.
+    std::size_t longer = 0;
+    std::size_t drawable = 0;
+    for (const char32_t character : *characters) {
+      if (character >= 0x80) {
+        ++longer;
+        drawable += codeOf(character) ? 1U : 0U;  // the map, tested whole on its own
+      }
+    }
+    if (2 * drawable >= longer) {
+      text.encoding = ModelEncoding::kUtf8;
+    }
   }
   return text;
 }

@@ -93,13 +93,13 @@ TEST(PcboardFormatTest, ReadsTheScreenSavedAsUtf8) {
   EXPECT_EQ(cellAt(cp437.screen, 0, 0), "DB/1F");
   EXPECT_EQ(cellAt(cp437.screen, 1, 0), "20/07");
 
-  const ReadOutcome refused = readPcboardBytes("@X1Fab\n\u256d");
+  const ReadOutcome refused = readPcboardBytes("@X1Fa\u2588\n\u256d");
   EXPECT_EQ(refused.problem,
             "character U+256D at column 0, row 1 has no code page 437 form: --replace draws a "
             "look-alike or '?' instead");
   ConversionOptions replace;
   replace.replace = true;
-  const ReadOutcome replaced = readPcboardBytes("@X1Fab\n\u256d", replace);
+  const ReadOutcome replaced = readPcboardBytes("@X1Fa\u2588\n\u256d", replace);
   ASSERT_EQ(replaced.problem, "");
   EXPECT_EQ(cellAt(replaced.screen, 0, 1), "DA/1F");
 }

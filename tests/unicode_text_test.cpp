@@ -114,7 +114,11 @@ TEST(UnicodeTextTest, TellsTheEncodingByContent) {
       {"ASCII alone", "\x1b[31mhello\r\n", false, "437", 0},
       {"a character of two bytes", "caf\xC3\xA9", false, "UTF-8", 0},
       {"of three", "\xE2\x96\x88", false, "UTF-8", 0},
-      {"of four", "\xF0\x9F\x98\x80", false, "UTF-8", 0},
+      {"of four, beside one the PC has", "\xF0\x9F\x98\x80\xE2\x96\x88", false, "UTF-8", 0},
+      {"half of them the PC's: \u256D\u2500", "\xE2\x95\xAD\xE2\x94\x80", false, "UTF-8", 0},
+      {"fewer: \u256D\u256E\u2500", "\xE2\x95\xAD\xE2\x95\xAE\xE2\x94\x80", false, "437", 0},
+      {"code page 437 bytes that make valid UTF-8 (DB B1 is U+06F1)", "\xDB\xB1\xDC\xB0",
+       false, "437", 0},
       {"code page 437 blocks", "\xDB\xDB\xB2\xB1", false, "437", 0},
       {"box corners that start a UTF-8 character", "\xC9\xCD\xBB", false, "437", 0},
       {"valid UTF-8, then a byte that is not", "\xE2\x96\x88\xDB", false, "437", 0},
@@ -192,11 +196,11 @@ TEST(UnicodeTextTest, RefusesACharacterWithNoFormAndNamesItsCell) {
     std::string text;
     std::string problem;
   } cases[] = {
-      {"ab\r\n  ╭─╮", "character U+256D at column 2, row 1 has no code page 437 form: "
+      {"ab\r\n  ╭──────╮", "character U+256D at column 2, row 1 has no code page 437 form: "
                       "--replace draws a look-alike or '?' instead"},
       {"\x1b[3;39H█™", "character U+2122 at column 39, row 2 has no code page 437 form: "
                         "--replace draws a look-alike or '?' instead"},
-      {"\U0001F600", "character U+1F600 at column 0, row 0 has no code page 437 form: "
+      {"\xEF\xBB\xBF\U0001F600", "character U+1F600 at column 0, row 0 has no code page 437 form: "
                      "--replace draws a look-alike or '?' instead"},
       {"\xEF\xBB\xBF\xC2\x85", "character U+0085 at column 0, row 0 has no code page 437 form: "
                                "--replace draws a look-alike or '?' instead"},
@@ -209,7 +213,7 @@ TEST(UnicodeTextTest, RefusesACharacterWithNoFormAndNamesItsCell) {
 }
 
 TEST(UnicodeTextTest, ReplacesAndSaysHowManyAndTheFirst) {
-  const ReadOutcome three = readUtf8Ansi("ab\r\n ╭™\U0001F600", true);
+  const ReadOutcome three = readUtf8Ansi("\xEF\xBB\xBF" "ab\r\n ╭™\U0001F600", true);
   ASSERT_EQ(three.problem, "");
   EXPECT_EQ(cellAt(three.screen, 1, 1), "DA/07");
   EXPECT_EQ(cellAt(three.screen, 2, 1), "3F/07");

@@ -346,7 +346,8 @@ TEST_F(CellconvTest, RefusesAnsiForAControlCharacterAndNamesTheCell) {
 }
 
 TEST_F(CellconvTest, RefusesUtf8ThatCodePage437CannotShowAndWritesNothing) {
-  write(path("rounded.ans"), "\x1b[0m\xe2\x94\x80\r\n \xe2\x95\xad\xe2\x84\xa2");  // ─, then ╭™
+  write(path("rounded.ans"),
+        "\x1b[0m\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80\r\n \xe2\x95\xad\xe2\x84\xa2");  // ───, then ╭™
   write(path("marked.ans"), "\xef\xbb\xbf" "ab\xdb");  // a byte-order mark, then code page 437
   write(path("named.utf8ans"), "ab\xdb");
   write(path("TITLE.BAS"), "old");

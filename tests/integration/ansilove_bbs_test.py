@@ -27,8 +27,8 @@ import subprocess
 import sys
 import tempfile
 
+from ansilove_run import render as ansilove_picture, run
 from outcomes import missing, report
-from png_pixels import read_pixels
 
 WIDTH = 80
 
@@ -93,15 +93,8 @@ def avatar_fixtures():
     )
 
 
-def run(*command):
-    done = subprocess.run(command, capture_output=True, check=False)
-    if done.returncode != 0:
-        raise RuntimeError(f"{' '.join(command)} failed: {done.stderr.decode(errors='replace')}")
-
-
 def render(picture, png, *options, bits=9):
-    run("ansilove", "-q", "-b", str(bits), *options, picture, "-o", png)
-    return read_pixels(png)
+    return ansilove_picture(picture, png, "-b", str(bits), *options)
 
 
 def difference(a, b):

@@ -23,28 +23,16 @@ Exit status 77 (skipped) when ansilove is missing, unless CELLPACK_REQUIRE_ANSIL
 """
 import os
 import struct
-import subprocess
 import sys
 import tempfile
 
+from ansilove_run import render, run
 from outcomes import missing, report
 from png_pixels import read_pixels
 
 # The text colours' entries among an ArtWorx palette's 64.
 TEXT_ENTRIES = (0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63)
 SAUCE = b"\x1a" + b"SAUCE00" + b"Drawn for the tests".ljust(35) + b" " * 48 + bytes(38)
-
-
-def run(*command):
-    done = subprocess.run(command, capture_output=True, check=False)
-    if done.returncode != 0:
-        raise RuntimeError(f"{' '.join(command)} failed: {done.stderr.decode(errors='replace')}")
-    return done.stdout
-
-
-def render(picture, png):
-    run("ansilove", "-q", picture, "-o", png)
-    return read_pixels(png)
 
 
 def palette(entries):

@@ -25,12 +25,11 @@ Exit status 77 (skipped) when ansilove is missing, unless CELLPACK_REQUIRE_ANSIL
 import os
 import random
 import struct
-import subprocess
 import sys
 import tempfile
 
+from ansilove_run import render as ansilove_picture, run
 from outcomes import missing, report
-from png_pixels import read_pixels
 
 # The VGA's 16 colours, by attribute colour number.
 VGA = ((0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
@@ -137,16 +136,8 @@ def fixtures():
     return made
 
 
-def run(*command):
-    done = subprocess.run(command, capture_output=True, check=False)
-    if done.returncode != 0:
-        raise RuntimeError(f"{' '.join(command)} failed: {done.stderr.decode(errors='replace')}")
-    return done
-
-
 def render(picture, png, *options):
-    run("ansilove", "-q", "-i", "-b", "8", *options, picture, "-o", png)
-    return read_pixels(png)
+    return ansilove_picture(picture, png, "-i", "-b", "8", *options)
 
 
 def compare(file_pixels, ours, approximate, rows, moves):

@@ -18,12 +18,11 @@ usage: ansilove_utf8_test.py CELLCONV
 Exit status 77 (skipped) when ansilove is missing, unless CELLPACK_REQUIRE_ANSILOVE=1.
 """
 import os
-import subprocess
 import sys
 import tempfile
 
+from ansilove_run import render as ansilove_picture, run
 from outcomes import missing, report
-from png_pixels import read_pixels
 
 PICTURES = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
 
@@ -46,17 +45,9 @@ def as_utf8(twin, drawn_controls=()):
                    for b in twin).encode()
 
 
-def run(*command, ok=True):
-    done = subprocess.run(command, capture_output=True, check=False)
-    if ok and done.returncode != 0:
-        raise RuntimeError(f"{' '.join(command)} failed: {done.stderr.decode(errors='replace')}")
-    return done
-
-
 def render(picture, png, *options):
     """ansilove's rendering in the VGA font, 8 pixels a column (as it draws XBin)."""
-    run("ansilove", "-q", "-b", "8", *options, picture, "-o", png)
-    return read_pixels(png)
+    return ansilove_picture(picture, png, "-b", "8", *options)
 
 
 def differing_cells(a, b):

@@ -94,7 +94,9 @@ bool findEncoding(const InputFile& input, std::uint64_t end, bool utf8Named,
   Utf8Decoder decoder;
   std::uint64_t offset = textStart;
   std::uint64_t characterStart = offset;  // where the character being read began
-  bool longer = false;  // a character of more than one byte was seen
+  // The characters of more than one byte, and those of them that have a code page 437 form.
+  std::uint64_t longer = 0;
+  std::uint64_t drawable = 0;
   bool ended = false;   // by a Ctrl-Z
   bool valid = true;
   for (std::string_view block = range.next(); !block.empty() && !ended && valid;
@@ -112,7 +114,10 @@ bool findEncoding(const InputFile& input, std::uint64_t end, bool utf8Named,
         valid = false;
         break;
       }
-      longer = longer || (step == Utf8Decoder::Step::kCharacter && offset != characterStart);
+      if (step == Utf8Decoder::Step::kCharacter && offset != characterStart) {
+        ++longer;
+        drawable += codeOf(decoder.character()) ? 1U : 0U;
+      }
       ++offset;
     }
   }
@@ -128,8 +133,11 @@ bool findEncoding(const InputFile& input, std::uint64_t end, bool utf8Named,
     *error = notUtf8(offset, promise(byteOrderMark));
     return false;
   }
-  found->encoding = mustBeUtf8 || (valid && longer) ? TextEncoding::kUtf8
-                                                    : TextEncoding::kCodePage437;
+  // Code page 437 art can happen to be valid UTF-8 (the bytes DB B1, "█▒", are U+06F1), but
+  // then its characters are not the PC's: text is taken for UTF-8 only when at least half of
+  // its longer characters have a code page 437 form.
+  const bool looksUtf8 = valid && longer > 0 && 2 * drawable >= longer;
+  found->encoding = mustBeUtf8 || looksUtf8 ? TextEncoding::kUtf8 : TextEncoding::kCodePage437;
   found->textStart = textStart;
   return true;
 }

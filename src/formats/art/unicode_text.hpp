@@ -4,8 +4,10 @@
 //   - a UTF-8 byte-order mark (EF BB BF) at the start: UTF-8, and every byte after it must be
 //     valid UTF-8;
 //   - a file whose name says UTF-8 (.utf8ans): UTF-8, and every byte must be valid UTF-8;
-//   - else UTF-8 when the text is valid UTF-8 and holds at least one character of more than
-//     one byte; code page 437 otherwise (ASCII alone reads the same either way).
+//   - else UTF-8 when the text is valid UTF-8, holds characters of more than one byte, and at
+//     least half of those have a code page 437 form (code page 437 art whose bytes happen to
+//     make valid UTF-8 decodes to characters the PC does not have); code page 437 otherwise
+//     (ASCII alone reads the same either way).
 // The text ends at its first Ctrl-Z in either encoding (no byte of a longer UTF-8 character can
 // be 1A), and only the text is looked at: a SAUCE record after it is not.
 //
