@@ -144,6 +144,12 @@ TEST(IdfFormatTest, RefusesFilesCutShortAndHeadersThatClaimTooMuch) {
       {"a cell cut short", idfFile(header, "a\x07" "b"), "the iCE Draw file ends within a cell"},
       {"a run cut short", idfFile(header, "a\x07" + idfRun(5, 'r', 0x07).substr(0, 5)),
        "the iCE Draw file ends within a run of cells"},
+      // Its last 48 bytes are then the font's last 30 (glyphs 254 and 255, every row the glyph's
+      // number) and the palette's first 18.
+      {"cut short within its palette",
+       idfFile(header, std::string(80, 'a')).substr(0, 12 + 80 + 4096 + 18),
+       "the iCE Draw file does not end in a palette: a level of 254, where 6 bits hold 0 to 63; "
+       "is the file cut short?"},
       {"65536 x 65536 claimed", idfFile(idfHeader(65535, 65535), "a\x07"),
        "the iCE Draw header claims 65536 x 65536 cells, more than the 4000000 read whole; take "
        "a part of it with --size COLUMNSxROWS and --at COLUMN,ROW"},
