@@ -62,8 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint64_t width = littleEndian(bytes, 8, 2) + 1;
   const std::uint64_t claimedRows = littleEndian(bytes, 10, 2) + 1;
   std::optional<std::vector<Run>> runs;
+  // A palette's levels have 6 bits each.
+  const auto sixBits = [&bytes, &sauce] {
+    const std::string levels = bytes.substr(sauce.pictureEnd - 48, 48);
+    return std::all_of(levels.begin(), levels.end(),
+                       [](char level) { return static_cast<std::uint8_t>(level) <= 63; });
+  };
   if (sauce.pictureEnd >= 12 + kFontAndPalette &&
-      (options.window() || width * claimedRows <= kLargestPictureCells)) {
+      (options.window() || width * claimedRows <= kLargestPictureCells) && sixBits()) {
     runs = runsOf(bytes.substr(12, sauce.pictureEnd - kFontAndPalette - 12));
   }
   std::uint64_t cells = 0;

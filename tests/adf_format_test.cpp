@@ -64,10 +64,11 @@ TEST(AdfFormatTest, TheCellsEndBeforeWhatEndsTheFile) {
   const struct {
     const char* name;
     std::string bytes;
+    std::size_t comments;  // the record's comment lines, which the picture keeps
   } cases[] = {
-      {"SAUCE", adfFile(cells) + sauceEnding(1, 0, 0, false, 0)},
-      {"comments and SAUCE", adfFile(cells) + sauceEnding(1, 0, 0, false, 2)},
-      {"an end-of-file mark", adfFile(cells) + "\x1a"},
+      {"SAUCE", adfFile(cells) + sauceEnding(1, 0, 0, false, 0), 0},
+      {"comments and SAUCE", adfFile(cells) + sauceEnding(1, 0, 0, false, 2), 2},
+      {"an end-of-file mark", adfFile(cells) + "\x1a", 0},
   };
   for (const auto& c : cases) {
     const ReadOutcome outcome = readAdfBytes(c.bytes);
@@ -75,6 +76,10 @@ TEST(AdfFormatTest, TheCellsEndBeforeWhatEndsTheFile) {
     EXPECT_EQ(outcome.screen.size, (ScreenSize{80, 1})) << c.name;
     EXPECT_EQ(cellAt(outcome.screen, 1, 0), "62/1F") << c.name;
     EXPECT_EQ(cellAt(outcome.screen, 2, 0), "20/07") << c.name;
+    ASSERT_EQ(outcome.screen.sauce.comments.size(), c.comments) << c.name;
+    for (const std::string& line : outcome.screen.sauce.comments) {
+      EXPECT_EQ(line, "Drawn for the title screen") << c.name;
+    }
   }
 }
 
@@ -92,6 +97,8 @@ TEST(AdfFormatTest, RefusesFilesCutShortAndFilesOfAnotherKind) {
       {"a font cut short, then SAUCE",
        whole.substr(0, 1 + 192 + 4000) + sauceEnding(1, 0, 0, false, 0),
        "the ArtWorx file ends within its font"},
+      {"version 0", adfFile("a\x07", 0),
+       "not an ArtWorx file: its first byte, the version, is 0, not 1"},
       {"version 2", adfFile("a\x07", 2),
        "not an ArtWorx file: its first byte, the version, is 2, not 1"},
       {"no cells", whole, "the ArtWorx file holds a palette and a font, and no cells"},

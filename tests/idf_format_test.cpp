@@ -59,6 +59,36 @@ TEST(IdfFormatTest, ReadsCellsAndRunsWithTheirWholeCounts) {
   EXPECT_EQ(screen.font->bitmaps[16 * ' '], 0);
 }
 
+TEST(IdfFormatTest, ReadsBothVersionsAndFindsItsFontAndPaletteBeforeSauce) {
+  const std::string cells = "a\x1f" "b\x2e";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t comments;  // the record's comment lines, which the picture keeps
+  } cases[] = {
+      {"version 1.4", idfFile(idfHeader(1, 0), cells), 0},
+      {"version 1.3", idfFile(idfHeader(1, 0, "1.3"), cells), 0},
+      {"SAUCE with comments", idfFile(idfHeader(1, 0), cells) + sauceEnding(1, 0, 0, false, 2),
+       2},
+  };
+  for (const auto& c : cases) {
+    const ReadOutcome outcome = readIdfBytes(c.bytes);
+    ASSERT_EQ(outcome.problem, "") << c.name;
+    const Screen& screen = outcome.screen;
+    EXPECT_EQ(screen.size, (ScreenSize{2, 1})) << c.name;
+    EXPECT_EQ(cellAt(screen, 0, 0), "61/1F") << c.name;
+    EXPECT_EQ(cellAt(screen, 1, 0), "62/2E") << c.name;
+    // The last of the 16 entries is (15, 16, 48); glyph g has every row g.
+    ASSERT_TRUE(screen.palette.has_value() && screen.font.has_value()) << c.name;
+    EXPECT_EQ(screen.palette->levels[47], 48) << c.name;
+    EXPECT_EQ(screen.font->bitmaps[16 * 'A' + 15], 'A') << c.name;
+    ASSERT_EQ(screen.sauce.comments.size(), c.comments) << c.name;
+    for (const std::string& line : screen.sauce.comments) {
+      EXPECT_EQ(line, "Drawn for the title screen") << c.name;
+    }
+  }
+}
+
 TEST(IdfFormatTest, ThePictureEndsAtItsLastRowThatShowsMoreThanABlackBackground) {
   const std::string shown = "A\x07" "B\x07";  // a row of 2 cells that shows
   const struct {
@@ -73,6 +103,7 @@ TEST(IdfFormatTest, ThePictureEndsAtItsLastRowThatShowsMoreThanABlackBackground)
        "A\x07" + idfRun(600, ' ', 0x07), false, 1},
       {"a run of no cells shows nothing", shown + "\x20\x07\x20\x07" + idfRun(0, 'q', 0x3E),
        false, 1},
+      {"a run of no cells first", idfRun(0, 'q', 0x3E) + shown, false, 1},
       {"a space on blue", shown + "\x20\x07" "\x20\x10", false, 2},
       {"a space on a bright background (bit 7)", shown + "\x20\x07" "\x20\x80", false, 2},
       {"a letter in black on black", shown + std::string("\x20\x07" "A\x00", 4), false, 2},
@@ -113,6 +144,12 @@ TEST(IdfFormatTest, RefusesFilesCutShortAndHeadersThatClaimTooMuch) {
       {"a cell cut short", idfFile(header, "a\x07" "b"), "the iCE Draw file ends within a cell"},
       {"a run cut short", idfFile(header, "a\x07" + idfRun(5, 'r', 0x07).substr(0, 5)),
        "the iCE Draw file ends within a run of cells"},
+      // Its last 48 bytes are then the font's last 30 (glyphs 254 and 255, every row the glyph's
+      // number) and the palette's first 18.
+      {"cut short within its palette",
+       idfFile(header, std::string(80, 'a')).substr(0, 12 + 80 + 4096 + 18),
+       "the iCE Draw file does not end in a palette: a level of 254, where 6 bits hold 0 to 63; "
+       "is the file cut short?"},
       {"65536 x 65536 claimed", idfFile(idfHeader(65535, 65535), "a\x07"),
        "the iCE Draw header claims 65536 x 65536 cells, more than the 4000000 read whole; take "
        "a part of it with --size COLUMNSxROWS and --at COLUMN,ROW"},

@@ -76,6 +76,11 @@ TEST(PictureTest, PutsARunOfCellsAcrossRowEnds) {
        {{"2A/1E", "2A/1E", "2A/1E", "outside", "outside"},
         {"2A/1E", "20/07", "20/07", "outside", "outside"},
         {"outside", "outside", "outside", "outside", "outside"}}},
+      // A window of rows 0 and 1, which the run goes on below: its row 1 is full.
+      {"through a window above the run's end", window(0, 0, {5, 2}),
+       {{"20/07", "20/07", "20/07", "2A/1E", "2A/1E"},
+        {"2A/1E", "2A/1E", "2A/1E", "2A/1E", "2A/1E"},
+        {"outside", "outside", "outside", "outside", "outside"}}},
   };
   for (const auto& c : cases) {
     Picture picture(c.window, false);

@@ -153,6 +153,40 @@ TEST(XbinFormatTest, GivesItsSauceRecordTheSizeOfThePictureBeforeIt) {
   EXPECT_EQ(readXbinBytes(xbin).screen.sauce.title, "Title");
 }
 
+TEST(XbinFormatTest, WritesARecordForAnyOfItsWordsAndNoneForADateAlone) {
+  SauceText author;
+  author.author = "Ann";
+  SauceText group;
+  group.group = "Pixel Guild";
+  SauceText comment;
+  comment.comments = {"Drawn for the title screen"};
+  SauceText date;
+  date.date = "19960704";
+  const struct {
+    const char* name;
+    SauceText words;
+    bool record;
+  } cases[] = {
+      {"an author alone", author, true},
+      {"a group alone", group, true},
+      {"a comment alone", comment, true},
+      {"a date alone", date, false},
+  };
+  for (const auto& c : cases) {
+    Screen screen = Screen::blank({4, 1});
+    screen.sauce = c.words;
+    const std::string xbin = writtenBy(writeXbin, screen);
+    // The header and 4 cells, then the record when there is one.
+    EXPECT_EQ(xbin.size() > 11U + 8, c.record) << c.name;
+    const SauceText back = readXbinBytes(xbin).screen.sauce;
+    if (c.record) {
+      EXPECT_EQ(back.author, c.words.author) << c.name;
+      EXPECT_EQ(back.group, c.words.group) << c.name;
+      EXPECT_EQ(back.comments, c.words.comments) << c.name;
+    }
+  }
+}
+
 TEST(XbinFormatTest, WritesARecordWhereThePictureWouldEndAsOne) {
   // 64 x 1 cells: the file's last 128 bytes are the cells, and they start as a record does.
   Screen screen = Screen::blank({64, 1});

@@ -18,6 +18,7 @@ constexpr std::size_t kHeaderSize = 12;
 constexpr std::size_t kFontHeight = 16;
 constexpr std::size_t kFontSize = 256 * kFontHeight;
 constexpr std::size_t kPaletteSize = 48;
+constexpr std::uint8_t kLargestLevel = 63;
 constexpr std::size_t kRunSize = 6;  // the word 1, the count, the character and attribute
 
 // Walks the cells from `start` to `end`, telling `sink(first, count, character, attribute)`
@@ -118,6 +119,18 @@ bool readIdf(const InputFile& input, Picture* picture, std::string* error) {
                 "the iCE Draw file ends within its font", error) ||
       !readPart(input, dataEnd + kFontSize, scan.pictureEnd, palette.levels.data(),
                 palette.levels.size(), "the iCE Draw file ends within its palette", error)) {
+    return false;
+  }
+  // Each level has 6 bits. A larger one is no palette: most often the file was cut short, and
+  // its last bytes are cells or font.
+  if (const auto* level = std::find_if(palette.levels.begin(), palette.levels.end(),
+                                       [](std::uint8_t value) { return value > kLargestLevel; });
+      level != palette.levels.end()) {
+    FixedText<200> problem;
+    problem.appendf("the iCE Draw file does not end in a palette: a level of %u, where 6 bits hold "
+                    "0 to 63; is the file cut short?",
+                    unsigned{*level});
+    *error = problem.view();
     return false;
   }
   // First the cells are counted, and the last that shows more than a background of colour 0
