@@ -75,6 +75,12 @@ TEST(AvatarFormatTest, DrawsAsItsCommandsSay) {
        {{{0, 0}, "61/04"}, {{2, 1}, "62/04"}, {{0, 2}, "63/04"}, {{8, 2}, "64/04"}}, 3},
       {"an attribute, then SGR", command(1, "\x1c") + "\x1b[1ma\x1b[0mb",
        {{{0, 0}, "61/1C"}, {{1, 0}, "62/07"}}, 1},
+      {"bold brightens an attribute's foreground", command(1, "\x01") + "\x1b[1ma",
+       {{{0, 0}, "61/09"}}, 1},
+      {"SGR 25 ends an attribute's blink", command(1, "\xce") + "\x1b[25ma",
+       {{{0, 0}, "61/4E"}}, 1},
+      {"an attribute ends SGR's bold and reverse", "\x1b[1;7m" + command(1, "\x12") + "a",
+       {{{0, 0}, "61/12"}}, 1},
       {"Ctrl-Z in the text ends the picture", "a\x1a" "b", {{{1, 0}, "20/07"}}, 1},
   };
   for (const auto& c : cases) {
@@ -120,6 +126,20 @@ TEST(AvatarFormatTest, TakesItsWidthFromTheUserOrSauce) {
   EXPECT_TRUE(readAvatarBytes("a" + sauceEnding(1, 5, 100, true, 0)).screen.iceColors);
   EXPECT_EQ(readAvatarBytes("a" + sauceEnding(1, 5, 100, false, 0), forty).screen.size.columns,
             40U);
+}
+
+// SGR 104 is bright blue, colour 9: a background only where SAUCE says iCE colours, else its
+// dark partner.
+TEST(AvatarFormatTest, ShowsABrightBackgroundWhereSauceSaysIceColours) {
+  const struct {
+    bool ice;
+    const char* cell;
+  } cases[] = {{true, "61/97"}, {false, "61/17"}};
+  for (const auto& c : cases) {
+    const ReadOutcome outcome = readAvatarBytes("\x1b[104ma" + sauceEnding(1, 5, 80, c.ice, 0));
+    ASSERT_EQ(outcome.problem, "") << c.ice;
+    EXPECT_EQ(cellAt(outcome.screen, 0, 0), c.cell) << c.ice;
+  }
 }
 
 TEST(AvatarFormatTest, AHugeCursorMoveAllocatesNoMoreThanThePictureLimit) {

@@ -130,7 +130,8 @@ TEST(PcboardFormatTest, RefusesAnXWhoseDigitIsNone) {
 }
 
 // The renderer takes SAUCE's width (with -S) for a record that files the picture as ASCII,
-// ANSI or ANSiMation, and draws one filed as PCBoard 80 columns wide.
+// ANSI or ANSiMation and gives a width, and draws one filed as PCBoard, or as no character
+// data, 80 columns wide.
 TEST(PcboardFormatTest, IsEightyColumnsWideUnlessSauceOrTheUserSaysOtherwise) {
   ConversionOptions forty;
   forty.columns = 40;
@@ -143,7 +144,10 @@ TEST(PcboardFormatTest, IsEightyColumnsWideUnlessSauceOrTheUserSaysOtherwise) {
       {"no record", "a", {}, 80},
       {"ANSI, 100 wide", "a" + sauceEnding(1, 1, 100, false, 0), {}, 100},
       {"ASCII, 40 wide", "a" + sauceEnding(1, 0, 40, false, 0), {}, 40},
+      {"ANSiMation, 40 wide", "a" + sauceEnding(1, 2, 40, false, 0), {}, 40},
+      {"ANSI, no width given", "a" + sauceEnding(1, 1, 0, false, 0), {}, 80},
       {"PCBoard, 40 wide", "a" + sauceEnding(1, 4, 40, false, 0), {}, 80},
+      {"a bitmap, 40 wide", "a" + sauceEnding(2, 1, 40, false, 0), {}, 80},
       {"--columns", "a" + sauceEnding(1, 1, 100, false, 0), forty, 40},
   };
   for (const auto& c : cases) {
@@ -151,6 +155,13 @@ TEST(PcboardFormatTest, IsEightyColumnsWideUnlessSauceOrTheUserSaysOtherwise) {
     ASSERT_EQ(outcome.problem, "") << c.name;
     EXPECT_EQ(outcome.screen.size.columns, c.columns) << c.name;
   }
+}
+
+TEST(PcboardFormatTest, KeepsTheSauceRecordsWords) {
+  const ReadOutcome outcome = readPcboardBytes("a" + sauceEnding(1, 4, 80, false, 1));
+  ASSERT_EQ(outcome.problem, "");
+  EXPECT_EQ(outcome.screen.sauce.comments, std::vector<std::string>{"Drawn for the title screen"});
+  EXPECT_EQ(outcome.screen.size.rows, 1U);
 }
 
 TEST(PcboardFormatTest, ReadsAWindowOfThePicture) {
@@ -167,21 +178,38 @@ TEST(PcboardFormatTest, ReadsAWindowOfThePicture) {
 // A front that reads another encoding draws the characters it decodes itself: a code begun
 // before one is cut short there.
 TEST(PcboardTerminalTest, DrawingCutsShortACodeBegun) {
-  Picture picture(std::nullopt, false);
-  picture.extendTo(80, 0);
-  PcboardTerminal terminal(picture, 80);
-  for (const char byte : std::string("@X1")) {
-    terminal.feed(static_cast<std::uint8_t>(byte));
+  const struct {
+    const char* name;
+    std::string before;            // fed before 0x0D is drawn
+    std::string after;             // fed after it
+    std::vector<const char*> row;  // its cells from column 0
+  } cases[] = {
+      {"the code's bytes are drawn first", "@X1", "", {"58/07", "31/07", "0D/07"}},
+      {"an '@' among them begins no code", "@X@", "X1F",
+       {"58/07", "0D/07", "58/07", "31/07", "46/07"}},
+  };
+  for (const auto& c : cases) {
+    Picture picture(std::nullopt, false);
+    picture.extendTo(80, 0);
+    PcboardTerminal terminal(picture, 80);
+    for (const char byte : c.before) {
+      terminal.feed(static_cast<std::uint8_t>(byte));
+    }
+    terminal.draw(0x0D);
+    for (const char byte : c.after) {
+      terminal.feed(static_cast<std::uint8_t>(byte));
+    }
+    terminal.finish();
+    EXPECT_EQ(terminal.column(), c.row.size()) << c.name;
+    EXPECT_EQ(terminal.row(), 0U) << c.name;
+    Screen screen;
+    std::string problem;
+    ASSERT_TRUE(picture.finish(&screen, &problem)) << problem;
+    for (std::size_t column = 0; column < c.row.size(); ++column) {
+      EXPECT_EQ(cellAt(screen, static_cast<int>(column), 0), c.row[column])
+          << c.name << " at " << column;
+    }
   }
-  terminal.draw(0x0D);
-  EXPECT_EQ(terminal.column(), 3U);
-  EXPECT_EQ(terminal.row(), 0U);
-  Screen screen;
-  std::string problem;
-  ASSERT_TRUE(picture.finish(&screen, &problem)) << problem;
-  EXPECT_EQ(cellAt(screen, 0, 0), "58/07");
-  EXPECT_EQ(cellAt(screen, 1, 0), "31/07");
-  EXPECT_EQ(cellAt(screen, 2, 0), "0D/07");
 }
 
 }  // namespace
