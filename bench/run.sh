@@ -130,6 +130,29 @@ cpu = lambda r: r["user"] + r["system"]
 print(f"80 x 20000 ANSI ({int(sys.argv[2]) / 2**20:.1f} MiB) whole to XBin: wc -l {cpu(wc) * 1e3:.1f} ms  "
       f"cellconv {cpu(cellconv) * 1e3:.1f} ms  ratio {cpu(cellconv) / cpu(wc):.1f}")
 PY
+# Hostile text art: an Avatar file of 100,000 bytes that clears to the end of the row 50,000
+# times on a picture that its SAUCE record makes 65,535 columns wide. Each clear fills a row's
+# bytes at once; shown beside wc -l, with no budget (a file of clears costs its length times a
+# row, bounded by the picture's 4,000,000 cells).
+clears=$work/clears.avt
+python3 - "$clears" <<'PY'
+import struct, sys
+body = b"\x16\x07" * 50000
+sauce = (b"SAUCE00" + b" " * 75 + b"20261214" + struct.pack("<I", len(body)) + bytes([1, 1])
+         + struct.pack("<HHHH", 65535, 1, 0, 0) + bytes(24))
+with open(sys.argv[1], "wb") as out:
+    out.write(body + b"\x1a" + sauce)
+PY
+hyperfine --warmup 1 --runs 5 -i --export-json "$work/clears.json" \
+  "wc -l < $clears" "$cellconv $clears --to xbin /dev/null" >/dev/null 2>&1
+python3 - "$work/clears.json" <<'PY'
+import json, sys
+wc, cellconv = json.load(open(sys.argv[1]))["results"]
+cpu = lambda r: r["user"] + r["system"]
+print(f"Avatar, 50,000 clears to the end of a 65,535-column row: wc -l {cpu(wc) * 1e3:.1f} ms  "
+      f"cellconv {cpu(cellconv) * 1e3:.1f} ms")
+PY
+
 # Peak memory on every whole-picture path: the tall picture as ANSI, BIN and XBin into BIN, XBin,
 # ANSI and the terminal, beside the same path on the sample (budget 4 bytes a cell; ANSI's and
 # the terminal's text goes out as it is made); then the text screens' formats, an 80 x 50 screen

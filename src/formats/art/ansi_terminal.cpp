@@ -290,8 +290,11 @@ void AnsiTerminal::clearScreen() {
 }
 
 void AnsiTerminal::clearToEndOfLine() {
-  for (std::uint64_t at = column_; at < width_; ++at) {
-    picture_.put(at, row_, ' ', attribute());
+  // One run, filled a row at a time: a file of nothing but clears costs its length times a
+  // row's bytes, never a call for each cell.
+  const std::uint64_t end = std::min(width_, picture_.columns());
+  if (column_ < end) {
+    picture_.putRun(row_ * picture_.columns() + column_, end - column_, ' ', attribute());
   }
 }
 

@@ -98,8 +98,15 @@ void Picture::putRun(std::uint64_t first, std::uint64_t count, std::uint8_t char
     const std::uint64_t from = std::max(left, row == first / columns_ ? first % columns_ : 0);
     const std::uint64_t to =
         std::min(right, row == last / columns_ ? last % columns_ + 1 : columns_);
-    for (std::uint64_t column = from; column < to; ++column) {
-      put(column, row, character, attribute);
+    if (from >= to) {
+      continue;
+    }
+    columnsUsed_ = std::max(columnsUsed_, to);
+    // A row's cells lie side by side, whole or in the window.
+    std::uint8_t* cell = cellOf(from, row);
+    for (std::uint64_t column = from; column < to; ++column, cell += 2) {
+      cell[0] = character;
+      cell[1] = attribute;
     }
   }
 }
