@@ -100,6 +100,12 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
        "avatar can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
       {{"a.ans", "b.nfo"},
        "text can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
+      {{"a.xb", "b.utf8ans"},
+       "'b.utf8ans': .utf8ans names ANSI in UTF-8, and ANSI is written in code page 437: name "
+       "it .ans"},
+      {{"--to", "ansi", "a.xb", "b.UTF8ANS"},
+       "'b.UTF8ANS': .utf8ans names ANSI in UTF-8, and ANSI is written in code page 437: name "
+       "it .ans"},
       {{"a.xb", "b.adf"},
        "adf can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
       {{"--to", "idf", "a.xb", "-"},

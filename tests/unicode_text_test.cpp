@@ -167,6 +167,7 @@ TEST(UnicodeTextTest, FeedsAsciiAndDrawsTheRest) {
        {{0, "09/07"}, {1, "0A/07"}, {2, "0D/07"}, {3, "61/07"}}},
       {"a character above ASCII ends an unfinished sequence, as its byte would", "\x1b[31█m",
        {{0, "DB/07"}, {1, "6D/07"}}},
+      {"so does Ç, code 128, the lowest above ASCII", "\x1b[31Çm", {{0, "80/07"}, {1, "6D/07"}}},
       {"a picture of a control is drawn in it", "\x1b[31☺mx", {{0, "01/07"}, {1, "78/04"}}},
       {"NUL is code 0, the no-break space 255, DEL and ⌂ 127", std::string("é\0\u00A0\x7f⌂", 9),
        {{0, "82/07"}, {1, "00/07"}, {2, "FF/07"}, {3, "7F/07"}, {4, "7F/07"}}},
@@ -202,6 +203,8 @@ TEST(UnicodeTextTest, RefusesACharacterWithNoFormAndNamesItsCell) {
                         "--replace draws a look-alike or '?' instead"},
       {"\xEF\xBB\xBF\U0001F600", "character U+1F600 at column 0, row 0 has no code page 437 form: "
                      "--replace draws a look-alike or '?' instead"},
+      {"\xEF\xBB\xBF\xC2\x80", "character U+0080 at column 0, row 0 has no code page 437 form: "
+                               "--replace draws a look-alike or '?' instead"},
       {"\xEF\xBB\xBF\xC2\x85", "character U+0085 at column 0, row 0 has no code page 437 form: "
                                "--replace draws a look-alike or '?' instead"},
       {"\xEF\xBB\xBF\x1a", "the file holds nothing but its end: a Ctrl-Z or a SAUCE record, and "

@@ -57,4 +57,23 @@ TEST(Utf8CodingTest, EncodesEachLength) {
   EXPECT_EQ(text, "Aé█\U0001F600\U0010FFFF");
 }
 
+TEST(Utf8CodingTest, EncodesTheEndsOfEachLength) {
+  const struct {
+    char32_t character;
+    std::string bytes;
+  } cases[] = {
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    appendUtf8(text, c.character);
+    EXPECT_EQ(text, c.bytes) << static_cast<std::uint32_t>(c.character);
+  }
+}
+
 }  // namespace

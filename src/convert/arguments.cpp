@@ -266,6 +266,13 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
     *error = std::string(nameOf(arguments->to)) + " can be read but not written: write the picture as xbin (.xb) or bin (.bin)";
     return false;
   }
+  // A reader takes a .utf8ans for UTF-8 whatever it holds, and the ANSI written here is code
+  // page 437: under that name it could not be read back.
+  if (arguments->to == Format::kAnsi && hasExtension(arguments->output, ".utf8ans")) {
+    *error = "'" + arguments->output +
+             "': .utf8ans names ANSI in UTF-8, and ANSI is written in code page 437: name it .ans";
+    return false;
+  }
   if (arguments->options.packed && (arguments->info || arguments->to != Format::kListing)) {
     *error = "--packed is for a listing OUTPUT (--to listing, or a name ending in .bas)";
     return false;

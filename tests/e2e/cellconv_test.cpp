@@ -381,6 +381,26 @@ TEST_F(CellconvTest, RefusesUtf8ThatCodePage437CannotShowAndWritesNothing) {
   EXPECT_TRUE(fs::exists(path("new.xb")));
 }
 
+// Plain text and PCBoard screens in UTF-8 are refused and replaced as ANSI is.
+TEST_F(CellconvTest, ReplacesInTextAndPcboardScreensToo) {
+  for (const char* name : {"rounded.txt", "rounded.pcb"}) {
+    write(path(name), "\xe2\x94\x80\xe2\x95\xae");  // ─╮
+    const RunResult refused = runCellconv("", {.args = {path(name), path("new.xb")}});
+    EXPECT_EQ(refused.err, "cellconv: " + path(name) +
+                               ": character U+256E at column 1, row 0 has no code page 437 "
+                               "form: --replace draws a look-alike or '?' instead\r\n");
+    EXPECT_EQ(refused.exitStatus, 1) << name;
+    EXPECT_FALSE(fs::exists(path("new.xb"))) << name;
+    const RunResult replaced =
+        runCellconv("", {.args = {"--replace", path(name), path("new.xb")}});
+    EXPECT_EQ(replaced.err, "cellconv: " + path(name) +
+                                ": 1 character with no code page 437 form replaced: U+256E at "
+                                "column 1, row 0, by \xe2\x94\x90\r\n");  // ┐
+    EXPECT_EQ(replaced.exitStatus, 0) << name;
+    fs::remove(path("new.xb"));
+  }
+}
+
 TEST_F(CellconvTest, SaysWhichEncodingItFound) {
   write(path("dos.ans"), "\xc9\xcd\xbb");
   write(path("today.ans"), "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97");
