@@ -89,7 +89,8 @@ Reading readModel(const std::string& bytes, const ConversionOptions& options) {
         background = colourAt(at + 6);
       }
     }
-    model.put(column, row, drawnCharacter, static_cast<std::uint8_t>(foreground | background << 4U));
+    model.put(column, row, drawnCharacter,
+              static_cast<std::uint8_t>(foreground | background << 4U));
     model.ice = model.ice || background >= 8;
     drawn = true;
     if (++column == width) {

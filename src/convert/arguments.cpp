@@ -263,7 +263,8 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
     return false;
   }
   if (!canWrite(arguments->to)) {
-    *error = std::string(nameOf(arguments->to)) + " can be read but not written: write the picture as xbin (.xb) or bin (.bin)";
+    *error = std::string(nameOf(arguments->to)) +
+             " can be read but not written: write the picture as xbin (.xb) or bin (.bin)";
     return false;
   }
   // A reader takes a .utf8ans for UTF-8 whatever it holds, and the ANSI written here is code

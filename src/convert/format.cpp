@@ -73,12 +73,14 @@ std::optional<Format> formatOfPath(std::string_view path) {
   if (extension.empty()) {
     return std::nullopt;
   }
-  const auto* entry = std::find_if(kFormats.begin(), kFormats.end(), [extension](const Entry& known) {
-    return std::any_of(known.extensions.begin(), known.extensions.end(),
-                       [extension](std::string_view candidate) {
-                         return !candidate.empty() && sameIgnoringCase(extension, candidate);
-                       });
-  });
+  const auto* entry =
+      std::find_if(kFormats.begin(), kFormats.end(), [extension](const Entry& known) {
+        return std::any_of(known.extensions.begin(), known.extensions.end(),
+                           [extension](std::string_view candidate) {
+                             return !candidate.empty() &&
+                                    sameIgnoringCase(extension, candidate);
+                           });
+      });
   return entry != kFormats.end() ? std::optional(entry->format) : std::nullopt;
 }
 

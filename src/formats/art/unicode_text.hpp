@@ -16,8 +16,9 @@
 // are read as controls. Every other Unicode character is mapped to its code page 437 code: one
 // above 127 is fed as its byte would be (so that it ends an unfinished escape sequence just as
 // that byte does), and the pictures of the controls and of 127 are drawn, whatever their code:
-// U+2192 (code 26) is an arrow in the picture, never the Ctrl-Z that ends the file. A character with no code page 437 form is refused, naming it and
-// the cell it would be drawn in, or with --replace drawn as a look-alike or '?'.
+// U+2192 (code 26) is an arrow in the picture, never the Ctrl-Z that ends the file. A character
+// with no code page 437 form is refused, naming it and the cell it would be drawn in, or with
+// --replace drawn as a look-alike or '?'.
 #pragma once
 
 #include <cstdint>
