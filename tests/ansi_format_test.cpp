@@ -1,4 +1,4 @@
-#include "formats/art/ansi_format.hpp"
+#include "formats/text_art/ansi_format.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/art/avatar_format.hpp"
+#include "formats/text_art/avatar_format.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/art/pcboard_format.hpp"
+#include "formats/text_art/pcboard_format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "formats/art/pcboard_terminal.hpp"
 #include "formats/art/sauce.hpp"
+#include "formats/text_art/pcboard_terminal.hpp"
 #include "picture_input.hpp"
 #include "sauce_record.hpp"
 

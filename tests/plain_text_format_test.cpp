@@ -1,4 +1,4 @@
-#include "formats/art/plain_text_format.hpp"
+#include "formats/text_art/plain_text_format.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/art/unicode_text.hpp"
+#include "formats/text_art/unicode_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/art/ansi_format.hpp"
 #include "formats/screen/code_page_437.hpp"
 #include "formats/screen/utf8_coding.hpp"
+#include "formats/text_art/ansi_format.hpp"
 #include "picture_input.hpp"
 
 namespace {

@@ -5,12 +5,8 @@
 #include <vector>
 
 #include "formats/art/adf_format.hpp"
-#include "formats/art/ansi_format.hpp"
-#include "formats/art/avatar_format.hpp"
 #include "formats/art/bin_format.hpp"
 #include "formats/art/idf_format.hpp"
-#include "formats/art/pcboard_format.hpp"
-#include "formats/art/plain_text_format.hpp"
 #include "formats/art/tnd_format.hpp"
 #include "formats/art/xbin_format.hpp"
 #include "formats/display/png_format.hpp"
@@ -19,6 +15,10 @@
 #include "formats/listing/packed_listing.hpp"
 #include "formats/memory/bsave_format.hpp"
 #include "formats/screen/picture.hpp"
+#include "formats/text_art/ansi_format.hpp"
+#include "formats/text_art/avatar_format.hpp"
+#include "formats/text_art/pcboard_format.hpp"
+#include "formats/text_art/plain_text_format.hpp"
 #include "formats/values/values_format.hpp"
 #include "io/fixed_text.hpp"
 #include "io/input_file.hpp"

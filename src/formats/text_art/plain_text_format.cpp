@@ -1,8 +1,8 @@
-#include "formats/art/plain_text_format.hpp"
+#include "formats/text_art/plain_text_format.hpp"
 
 #include <algorithm>
 
-#include "formats/art/ansi_format.hpp"
+#include "formats/text_art/ansi_format.hpp"
 
 bool readPlainText(const InputFile& input, std::optional<std::uint32_t> columns,
                    bool asWideAsItsText, const EncodingChoices& choices, Picture* picture,

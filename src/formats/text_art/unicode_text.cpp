@@ -1,4 +1,4 @@
-#include "formats/art/unicode_text.hpp"
+#include "formats/text_art/unicode_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 
 #include "file_bytes.hpp"
 #include "formats/art/sauce.hpp"
-#include "formats/art/text_art_bytes.hpp"
 #include "formats/screen/code_page_437.hpp"
 #include "formats/screen/utf8_coding.hpp"
+#include "formats/text_art/text_art_bytes.hpp"
 #include "io/fixed_text.hpp"
 
 namespace {

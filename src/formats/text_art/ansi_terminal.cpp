@@ -1,4 +1,4 @@
-#include "formats/art/ansi_terminal.hpp"
+#include "formats/text_art/ansi_terminal.hpp"
 
 #include <limits>
 

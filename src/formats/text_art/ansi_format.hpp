@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "formats/art/unicode_text.hpp"
 #include "formats/screen/picture.hpp"
+#include "formats/text_art/unicode_text.hpp"
 #include "io/input_file.hpp"
 #include "io/output_text.hpp"
 

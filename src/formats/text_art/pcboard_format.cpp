@@ -1,8 +1,8 @@
-#include "formats/art/pcboard_format.hpp"
+#include "formats/text_art/pcboard_format.hpp"
 
-#include "formats/art/pcboard_terminal.hpp"
 #include "formats/art/sauce.hpp"
-#include "formats/art/unicode_text.hpp"
+#include "formats/text_art/pcboard_terminal.hpp"
+#include "formats/text_art/unicode_text.hpp"
 
 namespace {
 

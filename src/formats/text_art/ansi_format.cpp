@@ -1,14 +1,14 @@
-#include "formats/art/ansi_format.hpp"
+#include "formats/text_art/ansi_format.hpp"
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <optional>
 
-#include "formats/art/ansi_terminal.hpp"
-#include "formats/art/sauce.hpp"
-#include "io/fixed_text.hpp"
 #include "file_bytes.hpp"
+#include "formats/art/sauce.hpp"
+#include "formats/text_art/ansi_terminal.hpp"
+#include "io/fixed_text.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "formats/art/pcboard_terminal.hpp"
+#include "formats/text_art/pcboard_terminal.hpp"
 
 #include <algorithm>
 #include <string_view>
 
-#include "formats/art/ansi_terminal.hpp"
+#include "formats/text_art/ansi_terminal.hpp"
 #include "io/fixed_text.hpp"
 
 namespace {

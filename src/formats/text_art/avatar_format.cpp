@@ -1,8 +1,8 @@
-#include "formats/art/avatar_format.hpp"
+#include "formats/text_art/avatar_format.hpp"
 
-#include "formats/art/ansi_terminal.hpp"
 #include "formats/art/sauce.hpp"
-#include "formats/art/text_art_bytes.hpp"
+#include "formats/text_art/ansi_terminal.hpp"
+#include "formats/text_art/text_art_bytes.hpp"
 
 namespace {
 

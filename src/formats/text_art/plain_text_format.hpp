@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "formats/art/unicode_text.hpp"
 #include "formats/screen/picture.hpp"
+#include "formats/text_art/unicode_text.hpp"
 #include "io/input_file.hpp"
 
 // Reads the text into `picture`, wrapping at `columns` when the user says so, else at SAUCE's
