@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The manual pages render with man and pass mandoc's lint without a message.
+# The manual pages render with man, in ASCII and in UTF-8, and pass mandoc's lint without a
+# message.
 # usage: man_page_test.sh PAGE...
 # Exit status 77 (skipped) when man or mandoc is missing, unless CELLPACK_REQUIRE_MANDOC=1.
 set -uo pipefail
@@ -24,11 +25,15 @@ PATH=$PATH:/usr/sbin makewhatis "$tree"
 
 for page in "$@"; do
   name=$(basename "$page" .1)
-  rendered=$(MANWIDTH=80 man --warnings=all -l "$page" 2>&1 >/dev/null)
-  if [[ -n $rendered ]]; then
-    printf 'FAIL: man -l %s warns:\n%s\n' "$name" "$rendered"
-    exit 1
-  fi
+  # A terminal in the C locale gets ASCII, where groff lacks many glyphs (box drawing, the
+  # pictures of the controls); a UTF-8 terminal gets them all. The page must read in both.
+  for locale in C C.UTF-8; do
+    rendered=$(LC_ALL=$locale MANWIDTH=80 man --warnings=all -l "$page" 2>&1 >/dev/null)
+    if [[ -n $rendered ]]; then
+      printf 'FAIL: man -l %s in the %s locale warns:\n%s\n' "$name" "$locale" "$rendered"
+      exit 1
+    fi
+  done
   if ! MANWIDTH=80 man -l "$page" 2>/dev/null | grep -qE "^ *$name (-|--|—) "; then
     echo "FAIL: man -l does not render the NAME section of $name"
     exit 1
