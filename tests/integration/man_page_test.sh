@@ -33,11 +33,13 @@ for page in "$@"; do
       printf 'FAIL: man -l %s in the %s locale warns:\n%s\n' "$name" "$locale" "$rendered"
       exit 1
     fi
+    # The NAME line's dash is "--" in ASCII and an em dash in UTF-8.
+    if ! LC_ALL=$locale MANWIDTH=80 man -l "$page" 2>/dev/null |
+      grep -qE "^ *$name (-|--|—) "; then
+      echo "FAIL: man -l in the $locale locale does not render the NAME section of $name"
+      exit 1
+    fi
   done
-  if ! MANWIDTH=80 man -l "$page" 2>/dev/null | grep -qE "^ *$name (-|--|—) "; then
-    echo "FAIL: man -l does not render the NAME section of $name"
-    exit 1
-  fi
   if ! lint=$(MANPATH=$tree mandoc -T lint -W style "$page" 2>&1) || [[ -n $lint ]]; then
     printf 'FAIL: mandoc -T lint %s:\n%s\n' "$name" "$lint"
     exit 1
