@@ -25,10 +25,8 @@ Exit status 77 (skipped) when ansilove is missing, unless CELLPACK_REQUIRE_ANSIL
 import os
 import subprocess
 import sys
-import tempfile
 
-from ansilove_run import render as ansilove_picture, run
-from outcomes import missing, report
+from ansilove_run import ansilove_checks, render as ansilove_picture, run
 
 WIDTH = 80
 
@@ -137,45 +135,37 @@ def compared(check):
         return str(failure)
 
 
-def main():
-    cellconv = sys.argv[1]
-    status = missing("ansilove", "CELLPACK_REQUIRE_ANSILOVE", "ansilove")
-    if status is not None:
-        return status
-    results = []
-    with tempfile.TemporaryDirectory() as work:
-        def path(name):
-            return os.path.join(work, name)
-
-        for number, (name, pcb) in enumerate(pcboard_fixtures()):
-            source = path(f"board{number}.pcb")
-            with open(source, "wb") as out:
-                out.write(pcb)
-            results.append((f"PCBoard, {name}", compared(lambda: pcboard_difference(
-                cellconv, source, path))))
-
-        source = path("wrong.pcb")
+def checks(cellconv, path, results):
+    """Appends to `results` each check's name and error (None when it holds); `path`
+    names a file in a scratch folder."""
+    for number, (name, pcb) in enumerate(pcboard_fixtures()):
+        source = path(f"board{number}.pcb")
         with open(source, "wb") as out:
-            out.write(b"Hello @XG1there")
-        drawn = subprocess.run(["ansilove", "-q", source, "-o", path("wrong.png")],
-                               capture_output=True, check=False)
-        read = subprocess.run([cellconv, source, path("wrong.bin")], capture_output=True,
-                              check=False)
-        results.append(("PCBoard, an @X digit that is none: no picture from either", None
-                        if drawn.returncode != 0 and read.returncode == 1 and
-                        not os.path.exists(path("wrong.bin")) else
-                        f"ansilove exited {drawn.returncode}, cellconv {read.returncode}"))
+            out.write(pcb)
+        results.append((f"PCBoard, {name}", compared(lambda: pcboard_difference(
+            cellconv, source, path))))
 
-        for number, (name, avt, cells) in enumerate(avatar_fixtures()):
-            source = path(f"screen{number}.avt")
-            with open(source, "wb") as out:
-                out.write(avt)
-            with open(path("expected.bin"), "wb") as out:
-                out.write(cells.bin())
-            results.append((f"Avatar, {name}", compared(lambda: avatar_difference(
-                cellconv, source, path))))
-    return 1 if report(results) else 0
+    source = path("wrong.pcb")
+    with open(source, "wb") as out:
+        out.write(b"Hello @XG1there")
+    drawn = subprocess.run(["ansilove", "-q", source, "-o", path("wrong.png")],
+                           capture_output=True, check=False)
+    read = subprocess.run([cellconv, source, path("wrong.bin")], capture_output=True,
+                          check=False)
+    results.append(("PCBoard, an @X digit that is none: no picture from either", None
+                    if drawn.returncode != 0 and read.returncode == 1 and
+                    not os.path.exists(path("wrong.bin")) else
+                    f"ansilove exited {drawn.returncode}, cellconv {read.returncode}"))
+
+    for number, (name, avt, cells) in enumerate(avatar_fixtures()):
+        source = path(f"screen{number}.avt")
+        with open(source, "wb") as out:
+            out.write(avt)
+        with open(path("expected.bin"), "wb") as out:
+            out.write(cells.bin())
+        results.append((f"Avatar, {name}", compared(lambda: avatar_difference(
+            cellconv, source, path))))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(ansilove_checks(checks))

@@ -21,13 +21,10 @@ it leaves a SAUCE record's comments in the cells, so the records here have none.
 usage: ansilove_formats_test.py CELLCONV
 Exit status 77 (skipped) when ansilove is missing, unless CELLPACK_REQUIRE_ANSILOVE=1.
 """
-import os
 import struct
 import sys
-import tempfile
 
-from ansilove_run import render, run
-from outcomes import missing, report
+from ansilove_run import ansilove_checks, render, run
 from png_pixels import read_pixels
 
 # The text colours' entries among an ArtWorx palette's 64.
@@ -98,67 +95,59 @@ def compare(a, b, rows=None):
     return f"{len(cells)} cells differ, first {cells[:4]}" if cells else None
 
 
-def main():
-    cellconv = sys.argv[1]
-    status = missing("ansilove", "CELLPACK_REQUIRE_ANSILOVE", "ansilove")
-    if status is not None:
-        return status
-    results = []
-    with tempfile.TemporaryDirectory() as work:
-        def path(name):
-            return os.path.join(work, name)
+def checks(cellconv, path, results):
+    """Appends to `results` each check's name and error (None when it holds); `path`
+    names a file in a scratch folder."""
+    def fixture(name, data):
+        with open(path(name), "wb") as file:
+            file.write(data)
+        run(cellconv, path(name), path(name + ".xb"))
+        return render(path(name), path(name + ".png")), render(path(name + ".xb"),
+                                                               path(name + ".xb.png"))
 
-        def fixture(name, data):
-            with open(path(name), "wb") as file:
-                file.write(data)
-            run(cellconv, path(name), path(name + ".xb"))
-            return render(path(name), path(name + ".png")), render(path(name + ".xb"),
-                                                                   path(name + ".xb.png"))
+    drawn, converted = fixture("every.adf", adf(every_cell(80 * 25)))
+    results.append(("an ArtWorx picture of every cell, and cellconv's XBin of it",
+                    compare(drawn, converted)))
+    run(cellconv, path("every.adf"), path("every.adf.cellconv.png"))
+    results.append(("an ArtWorx picture of every cell, and cellconv's PNG of it",
+                    compare(drawn, read_pixels(path("every.adf.cellconv.png")))))
+    drawn, converted = fixture("sauce.adf", adf(every_cell(80 * 3), SAUCE))
+    results.append(("an ArtWorx picture with SAUCE, and cellconv's XBin of it",
+                    compare(drawn, converted)))
 
-        drawn, converted = fixture("every.adf", adf(every_cell(80 * 25)))
-        results.append(("an ArtWorx picture of every cell, and cellconv's XBin of it",
-                        compare(drawn, converted)))
-        run(cellconv, path("every.adf"), path("every.adf.cellconv.png"))
-        results.append(("an ArtWorx picture of every cell, and cellconv's PNG of it",
-                        compare(drawn, read_pixels(path("every.adf.cellconv.png")))))
-        drawn, converted = fixture("sauce.adf", adf(every_cell(80 * 3), SAUCE))
-        results.append(("an ArtWorx picture with SAUCE, and cellconv's XBin of it",
-                        compare(drawn, converted)))
+    cells = every_cell(80 * 20) + [(0xDB, 0x4E)] * 80 + [(1, 0x1F)] * 3 + [(1, 0)] * 77
+    drawn, converted = fixture("every.idf", idf(idf_cells(cells)))
+    results.append(("an iCE Draw picture of every cell, in cells and runs, and cellconv's "
+                    "XBin of it", compare(drawn, converted)))
+    run(cellconv, path("every.idf"), path("every.idf.cellconv.png"))
+    results.append(("an iCE Draw picture of every cell, and cellconv's PNG of it",
+                    compare(drawn, read_pixels(path("every.idf.cellconv.png")))))
 
-        cells = every_cell(80 * 20) + [(0xDB, 0x4E)] * 80 + [(1, 0x1F)] * 3 + [(1, 0)] * 77
-        drawn, converted = fixture("every.idf", idf(idf_cells(cells)))
-        results.append(("an iCE Draw picture of every cell, in cells and runs, and cellconv's "
-                        "XBin of it", compare(drawn, converted)))
-        run(cellconv, path("every.idf"), path("every.idf.cellconv.png"))
-        results.append(("an iCE Draw picture of every cell, and cellconv's PNG of it",
-                        compare(drawn, read_pixels(path("every.idf.cellconv.png")))))
+    # Its last row spaces on blue, which show.
+    drawing = every_cell(80 * 6)[::-1] + [(32, 0x17)] * 80
+    fill = [(32, 0x07)] * (80 * 200 - len(drawing))
+    drawn, converted = fixture("buffer.idf", idf(idf_cells(drawing + fill)))
+    error = compare(drawn, converted, 7)
+    if error is None and (drawn[1], converted[1]) != (200 * 16, 7 * 16):
+        error = f"{drawn[1] // 16} and {converted[1] // 16} rows, not 200 and 7"
+    background = tuple(widened(level) for level in palette(16)[:3])
+    if error is None and any(pixel != background for row in drawn[2][7 * 16:] for pixel in row):
+        error = "ansilove's rows below the drawing are not all the palette's colour 0"
+    results.append(("an iCE Draw buffer of 80 x 200 cells, a drawing of 7 rows above a blank "
+                    "fill, and cellconv's XBin of the 7 rows", error))
 
-        # Its last row spaces on blue, which show.
-        drawing = every_cell(80 * 6)[::-1] + [(32, 0x17)] * 80
-        fill = [(32, 0x07)] * (80 * 200 - len(drawing))
-        drawn, converted = fixture("buffer.idf", idf(idf_cells(drawing + fill)))
-        error = compare(drawn, converted, 7)
-        if error is None and (drawn[1], converted[1]) != (200 * 16, 7 * 16):
-            error = f"{drawn[1] // 16} and {converted[1] // 16} rows, not 200 and 7"
-        background = tuple(widened(level) for level in palette(16)[:3])
-        if error is None and any(pixel != background for row in drawn[2][7 * 16:] for pixel in row):
-            error = "ansilove's rows below the drawing are not all the palette's colour 0"
-        results.append(("an iCE Draw buffer of 80 x 200 cells, a drawing of 7 rows above a blank "
-                        "fill, and cellconv's XBin of the 7 rows", error))
+    long_run = every_cell(80)[:37] + [(0xB2, 0x5A)] * 300 + every_cell(80 * 5)[37 + 300:]
+    with open(path("split.idf"), "wb") as file:
+        file.write(idf(idf_cells(long_run)))
+    _, converted = fixture("long-run.idf", idf(idf_cells(long_run, 300)))
+    results.append(("an iCE Draw run of 300 cells in cellconv's XBin, and ansilove's "
+                    "picture of the same run split in two",
+                    compare(render(path("split.idf"), path("split.png")), converted)))
 
-        long_run = every_cell(80)[:37] + [(0xB2, 0x5A)] * 300 + every_cell(80 * 5)[37 + 300:]
-        with open(path("split.idf"), "wb") as file:
-            file.write(idf(idf_cells(long_run)))
-        _, converted = fixture("long-run.idf", idf(idf_cells(long_run, 300)))
-        results.append(("an iCE Draw run of 300 cells in cellconv's XBin, and ansilove's "
-                        "picture of the same run split in two",
-                        compare(render(path("split.idf"), path("split.png")), converted)))
-
-        drawn, converted = fixture("sauce.idf", idf(idf_cells(every_cell(80 * 3)), tail=SAUCE))
-        results.append(("an iCE Draw picture with SAUCE, and cellconv's XBin of it",
-                        compare(drawn, converted)))
-    return 1 if report(results) else 0
+    drawn, converted = fixture("sauce.idf", idf(idf_cells(every_cell(80 * 3)), tail=SAUCE))
+    results.append(("an iCE Draw picture with SAUCE, and cellconv's XBin of it",
+                    compare(drawn, converted)))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(ansilove_checks(checks))

@@ -22,14 +22,11 @@ way), and the rows it draws are compared.
 usage: ansilove_tnd_test.py CELLCONV
 Exit status 77 (skipped) when ansilove is missing, unless CELLPACK_REQUIRE_ANSILOVE=1.
 """
-import os
 import random
 import struct
 import sys
-import tempfile
 
-from ansilove_run import render as ansilove_picture, run
-from outcomes import missing, report
+from ansilove_run import ansilove_checks, render as ansilove_picture, run
 
 # The VGA's 16 colours, by attribute colour number.
 VGA = ((0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
@@ -158,36 +155,31 @@ def compare(file_pixels, ours, approximate, rows, moves):
     return None
 
 
-def main():
-    cellconv = sys.argv[1]
-    status = missing("ansilove", "CELLPACK_REQUIRE_ANSILOVE", "ansilove")
-    if status is not None:
-        return status
-    results = []
-    with tempfile.TemporaryDirectory() as work:
-        for number, (name, stream, is_exact, moves, rows) in enumerate(fixtures()):
-            tnd = os.path.join(work, f"{number}.tnd")
-            with open(tnd, "wb") as out:
-                out.write(stream)
-            xbin, binary = os.path.join(work, f"{number}.xb"), os.path.join(work, f"{number}.bin")
-            converted = run(cellconv, tnd, xbin)
-            run(cellconv, tnd, binary)
-            said = converted.stderr.decode()
-            note = "its 24-bit colours are drawn as the nearest of the 16 text-mode colours"
-            drawn = render(tnd, os.path.join(work, f"{number}-tnd.png"))
-            if is_exact and said:
-                results.append((name + ": no note", f"cellconv said {said!r}"))
-            if not is_exact and note not in said:
-                results.append((name + ": the note", f"cellconv said {said!r}"))
-            results.append((name + ": ansilove's drawing of the file and of cellconv's XBin",
-                            compare(drawn, render(xbin, os.path.join(work, f"{number}-xb.png")),
-                                    not is_exact, rows, moves)))
-            if is_exact:
-                results.append((name + ": ansilove's drawing of the file and of cellconv's BIN",
-                                compare(drawn, render(binary, os.path.join(work, f"{number}-bin.png"),
-                                                      "-c", "80"), False, rows, moves)))
-    return 1 if report(results) else 0
+def checks(cellconv, path, results):
+    """Appends to `results` each check's name and error (None when it holds); `path`
+    names a file in a scratch folder."""
+    for number, (name, stream, is_exact, moves, rows) in enumerate(fixtures()):
+        tnd = path(f"{number}.tnd")
+        with open(tnd, "wb") as out:
+            out.write(stream)
+        xbin, binary = path(f"{number}.xb"), path(f"{number}.bin")
+        converted = run(cellconv, tnd, xbin)
+        run(cellconv, tnd, binary)
+        said = converted.stderr.decode()
+        note = "its 24-bit colours are drawn as the nearest of the 16 text-mode colours"
+        drawn = render(tnd, path(f"{number}-tnd.png"))
+        if is_exact and said:
+            results.append((name + ": no note", f"cellconv said {said!r}"))
+        if not is_exact and note not in said:
+            results.append((name + ": the note", f"cellconv said {said!r}"))
+        results.append((name + ": ansilove's drawing of the file and of cellconv's XBin",
+                        compare(drawn, render(xbin, path(f"{number}-xb.png")),
+                                not is_exact, rows, moves)))
+        if is_exact:
+            results.append((name + ": ansilove's drawing of the file and of cellconv's BIN",
+                            compare(drawn, render(binary, path(f"{number}-bin.png"),
+                                                  "-c", "80"), False, rows, moves)))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(ansilove_checks(checks))

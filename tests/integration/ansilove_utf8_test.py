@@ -19,10 +19,8 @@ Exit status 77 (skipped) when ansilove is missing, unless CELLPACK_REQUIRE_ANSIL
 """
 import os
 import sys
-import tempfile
 
-from ansilove_run import render as ansilove_picture, run
-from outcomes import missing, report
+from ansilove_run import ansilove_checks, render as ansilove_picture, run
 
 PICTURES = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
 
@@ -66,78 +64,70 @@ ANSI_TWIN = (b"\x1b[0m\x1b[1;33;44m\xc9" + b"\xcd" * 20 + b"\xbb\x1b[0m\r\n"
              b"\x1b[5C\x1b[41m\xb3\xc4\xc5\xda\xbf\xc0\xd9\x1b[0m\x1b[2A\x1b[30C\x1b[1;31m\x03\x0e\x01")
 
 
-def main():
-    cellconv = sys.argv[1]
-    status = missing("ansilove", "CELLPACK_REQUIRE_ANSILOVE", "ansilove")
-    if status is not None:
-        return status
-    results = []
-    with tempfile.TemporaryDirectory() as work:
-        def path(name):
-            return os.path.join(work, name)
+def checks(cellconv, path, results):
+    """Appends to `results` each check's name and error (None when it holds); `path`
+    names a file in a scratch folder."""
+    def write(name, data):
+        with open(path(name), "wb") as file:
+            file.write(data)
+        return path(name)
 
-        def write(name, data):
-            with open(path(name), "wb") as file:
-                file.write(data)
-            return path(name)
+    def same_as_twin(name, utf8_name, utf8, twin_name, twin, *twin_options, cellconv_options=()):
+        """cellconv's XBin of the UTF-8 file, drawn by ansilove, against ansilove's twin."""
+        source = write(utf8_name, utf8)
+        write(twin_name, twin)
+        xbin = path(utf8_name + ".xb")
+        run(cellconv, *cellconv_options, source, xbin)
+        results.append((name, differing_cells(
+            render(xbin, path("ours.png")),
+            render(path(twin_name), path("twin.png"), *twin_options))))
 
-        def same_as_twin(name, utf8_name, utf8, twin_name, twin, *twin_options, cellconv_options=()):
-            """cellconv's XBin of the UTF-8 file, drawn by ansilove, against ansilove's twin."""
-            source = write(utf8_name, utf8)
-            write(twin_name, twin)
-            xbin = path(utf8_name + ".xb")
-            run(cellconv, *cellconv_options, source, xbin)
-            results.append((name, differing_cells(
-                render(xbin, path("ours.png")),
-                render(path(twin_name), path("twin.png"), *twin_options))))
+    # The control pictures 3, 14 and 1 are drawn: exported as ♥ ♫ ☺.
+    utf8 = as_utf8(ANSI_TWIN, drawn_controls=(1, 3, 14))
+    same_as_twin("a UTF-8 ANSI screen and its code page 437 twin", "screen.ans", utf8,
+                 "twin.ans", ANSI_TWIN)
+    same_as_twin("the same with a byte-order mark, named .utf8ans", "screen.utf8ans",
+                 b"\xef\xbb\xbf" + utf8, "twin.ans", ANSI_TWIN)
 
-        # The control pictures 3, 14 and 1 are drawn: exported as ♥ ♫ ☺.
-        utf8 = as_utf8(ANSI_TWIN, drawn_controls=(1, 3, 14))
-        same_as_twin("a UTF-8 ANSI screen and its code page 437 twin", "screen.ans", utf8,
-                     "twin.ans", ANSI_TWIN)
-        same_as_twin("the same with a byte-order mark, named .utf8ans", "screen.utf8ans",
-                     b"\xef\xbb\xbf" + utf8, "twin.ans", ANSI_TWIN)
+    # Every character, 64 a row: U+0000 for 0, the arrows for 26 and 27, the pictures of
+    # TAB, LF and CR, all drawn.
+    rows = [bytes(range(start, start + 64)) for start in range(0, 256, 64)]
+    every = "\r\n".join("".join(unicode_form(b) for b in row) for row in rows).encode()
+    cells = b"".join(bytes(b for c in row for b in (c, 7)) + b" \x07" * 16 for row in rows)
+    same_as_twin("every one of the 256 characters read from UTF-8", "every.ans", every,
+                 "every.bin", cells, "-c", "80")
 
-        # Every character, 64 a row: U+0000 for 0, the arrows for 26 and 27, the pictures of
-        # TAB, LF and CR, all drawn.
-        rows = [bytes(range(start, start + 64)) for start in range(0, 256, 64)]
-        every = "\r\n".join("".join(unicode_form(b) for b in row) for row in rows).encode()
-        cells = b"".join(bytes(b for c in row for b in (c, 7)) + b" \x07" * 16 for row in rows)
-        same_as_twin("every one of the 256 characters read from UTF-8", "every.ans", every,
-                     "every.bin", cells, "-c", "80")
+    # A character with no code page 437 form.
+    rounded = write("rounded.ans", "┌─╮\r\n│™│".encode())
+    refused = run(cellconv, rounded, path("rounded.xb"), ok=False)
+    expected = (f"cellconv: {rounded}: character U+256E at column 2, row 0 has no code page "
+                "437 form: --replace draws a look-alike or '?' instead")
+    problem = None
+    if refused.returncode != 1 or refused.stderr.decode().strip() != expected:
+        problem = f"status {refused.returncode}, {refused.stderr.decode().strip()!r}"
+    elif os.path.exists(path("rounded.xb")):
+        problem = "an output file was left"
+    results.append(("a character with no code page 437 form is refused, no output", problem))
+    same_as_twin("with --replace, a look-alike or '?'", "rounded.ans", "┌─╮\r\n│™│".encode(),
+                 "rounded-twin.ans", b"\xda\xc4\xbf\r\n\xb3?\xb3",
+                 cellconv_options=("--replace",))
 
-        # A character with no code page 437 form.
-        rounded = write("rounded.ans", "┌─╮\r\n│™│".encode())
-        refused = run(cellconv, rounded, path("rounded.xb"), ok=False)
-        expected = (f"cellconv: {rounded}: character U+256E at column 2, row 0 has no code page "
-                    "437 form: --replace draws a look-alike or '?' instead")
-        problem = None
-        if refused.returncode != 1 or refused.stderr.decode().strip() != expected:
-            problem = f"status {refused.returncode}, {refused.stderr.decode().strip()!r}"
-        elif os.path.exists(path("rounded.xb")):
-            problem = "an output file was left"
-        results.append(("a character with no code page 437 form is refused, no output", problem))
-        same_as_twin("with --replace, a look-alike or '?'", "rounded.ans", "┌─╮\r\n│™│".encode(),
-                     "rounded-twin.ans", b"\xda\xc4\xbf\r\n\xb3?\xb3",
-                     cellconv_options=("--replace",))
-
-        # Plain text.
-        nfo = (b"  \xdb\xdb\xdb\xdc  release info\r\n\tname:\tTHE.TOOL\r\n"
-               + b"\xc4" * 100 + b"\r\n" + b"x" * 72 + b"\ty\r\n"
-               + b"\x1b[1;32mgreen\x1b[0m and grey\r\n\r\n\xb0\xb1\xb2")
-        same_as_twin("an .nfo in UTF-8 and its code page 437 twin", "release.nfo", as_utf8(nfo),
-                     "twin.nfo", nfo)
-        same_as_twin("an .asc in code page 437", "logo.asc", nfo, "twin.asc", nfo)
-        same_as_twin("a .txt in UTF-8 with a byte-order mark", "read.txt",
-                     b"\xef\xbb\xbf" + as_utf8(nfo), "twin.txt", nfo)
-        diz = (b"\xda" + b"\xc4" * 30 + b"\xbf\r\n\xb3 THE.TOOL v1.0\t\t  \xb3\r\n"
-               b"\xc0" + b"\xc4" * 30 + b"\xd9\r\n\r\n")
-        same_as_twin("a .diz in UTF-8, as wide as its text", "FILE_ID.DIZ", as_utf8(diz),
-                     "twin.diz", diz)
-        wide = b"x" * 73 + b"\r\nnext\r\n" + b"y" * 90 + b"\r\nend"
-        same_as_twin("a .diz whose lines wrap at 80", "wide.diz", wide, "wide-twin.diz", wide)
-    return 1 if report(results) else 0
+    # Plain text.
+    nfo = (b"  \xdb\xdb\xdb\xdc  release info\r\n\tname:\tTHE.TOOL\r\n"
+           + b"\xc4" * 100 + b"\r\n" + b"x" * 72 + b"\ty\r\n"
+           + b"\x1b[1;32mgreen\x1b[0m and grey\r\n\r\n\xb0\xb1\xb2")
+    same_as_twin("an .nfo in UTF-8 and its code page 437 twin", "release.nfo", as_utf8(nfo),
+                 "twin.nfo", nfo)
+    same_as_twin("an .asc in code page 437", "logo.asc", nfo, "twin.asc", nfo)
+    same_as_twin("a .txt in UTF-8 with a byte-order mark", "read.txt",
+                 b"\xef\xbb\xbf" + as_utf8(nfo), "twin.txt", nfo)
+    diz = (b"\xda" + b"\xc4" * 30 + b"\xbf\r\n\xb3 THE.TOOL v1.0\t\t  \xb3\r\n"
+           b"\xc0" + b"\xc4" * 30 + b"\xd9\r\n\r\n")
+    same_as_twin("a .diz in UTF-8, as wide as its text", "FILE_ID.DIZ", as_utf8(diz),
+                 "twin.diz", diz)
+    wide = b"x" * 73 + b"\r\nnext\r\n" + b"y" * 90 + b"\r\nend"
+    same_as_twin("a .diz whose lines wrap at 80", "wide.diz", wide, "wide-twin.diz", wide)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(ansilove_checks(checks))
