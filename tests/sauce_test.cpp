@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "picture_input.hpp"
@@ -10,14 +12,15 @@
 namespace {
 
 // What scanSauce makes of `bytes`, read from a file.
-SauceScan scanned(const std::string& bytes) {
+SauceScan scanned(const std::string& bytes,
+                  std::optional<std::uint64_t> cellsStart = std::nullopt) {
   const TemporaryFile file(bytes);
   InputFile input;
   std::string problem;
   EXPECT_TRUE(input.open(file.path(), &problem)) << problem;
   EXPECT_TRUE(input.makeSeekable(&problem)) << problem;
   SauceScan scan;
-  EXPECT_TRUE(scanSauce(input, &scan, &problem)) << problem;
+  EXPECT_TRUE(scanSauce(input, &scan, &problem, cellsStart)) << problem;
   return scan;
 }
 
@@ -43,6 +46,31 @@ TEST(SauceTest, ReadsWordsWithoutTheirPadding) {
     EXPECT_EQ(scan.sauce->text.date, "19961231") << int{pad};
     EXPECT_EQ(scan.sauce->fontName, "IBM VGA") << int{pad};
     EXPECT_EQ(scan.pictureEnd, 2U) << int{pad};
+  }
+}
+
+// The Ctrl-Z written between a picture and its record is always the mark; a file's last
+// Ctrl-Z without a record is the end-of-file mark only where it would be half a cell.
+TEST(SauceTest, EndsThePictureBeforeTheCtrlZThatMarksItsEnd) {
+  const std::string record = recordPaddedWith(' ');
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::optional<std::uint64_t> cellsStart;
+    std::uint64_t pictureEnd;
+  } cases[] = {
+      {"a record after a Ctrl-Z", "abc\x1a" + record, std::nullopt, 3},
+      {"a record after a Ctrl-Z, in cells", "ab\x1a" + record, 0, 2},
+      {"a record with no Ctrl-Z before it", "ab" + record, 0, 2},
+      {"a Ctrl-Z that would be half a cell", "ab\x1a", 0, 2},
+      {"a Ctrl-Z that would be half a cell from byte 1", "\x01" "ab\x1a", 1, 3},
+      {"a Ctrl-Z that is a cell's attribute", "a\x1a", 0, 2},
+      {"a Ctrl-Z after the cells' start only", "\x1a", 1, 1},
+      {"a stream's last Ctrl-Z, which may be its own", "ab\x1a", std::nullopt, 3},
+      {"an odd byte that is no Ctrl-Z", "abc", 0, 3},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(scanned(c.bytes, c.cellsStart).pictureEnd, c.pictureEnd) << c.name;
   }
 }
 

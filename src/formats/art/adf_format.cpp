@@ -26,7 +26,7 @@ constexpr std::array<std::size_t, 16> kTextColourEntries{0,  1,  2,  3,  4,  5, 
 
 bool readAdf(const InputFile& input, Picture* picture, std::string* error) {
   SauceScan scan;
-  if (!scanSauce(input, &scan, error)) {
+  if (!scanSauce(input, &scan, error, kCellsStart)) {
     return false;
   }
   std::array<std::uint8_t, 1 + 3 * kPaletteEntries> head{};
@@ -55,7 +55,7 @@ bool readAdf(const InputFile& input, Picture* picture, std::string* error) {
                 "the ArtWorx file ends within its font", error)) {
     return false;
   }
-  const std::uint64_t end = cellsEnd(input, scan, kCellsStart);
+  const std::uint64_t end = scan.pictureEnd;
   if (end <= kCellsStart) {
     *error = "the ArtWorx file holds a palette and a font, and no cells";
     return false;

@@ -15,10 +15,10 @@ constexpr std::uint64_t kFortyColumnScreenBytes = 2000;
 bool readBin(const InputFile& input, std::optional<std::uint32_t> columns, Picture* picture,
              std::string* error) {
   SauceScan scan;
-  if (!scanSauce(input, &scan, error)) {
+  if (!scanSauce(input, &scan, error, 0)) {
     return false;
   }
-  const std::uint64_t end = cellsEnd(input, scan, 0);
+  const std::uint64_t end = scan.pictureEnd;
   const bool binaryText = scan.sauce && scan.sauce->dataType == kSauceBinaryText;
   if (binaryText && scan.sauce->iceColors) {
     picture->markIceColors();

@@ -58,29 +58,8 @@ void putDate(char* into) {
   std::memcpy(into, date.data(), 8);
 }
 
-}  // namespace
-
-bool endsLikeSauce(std::string_view bytes) {
-  return bytes.size() >= kSauceSize &&
-         bytes.substr(bytes.size() - kSauceSize, kRecordId.size()) == kRecordId;
-}
-
-std::uint64_t cellsEnd(const InputFile& input, const SauceScan& scan, std::uint64_t start) {
-  const std::uint64_t end = scan.pictureEnd;
-  if (scan.sauce || end <= start || (end - start) % 2 == 0) {
-    return end;
-  }
-  std::array<char, 1> last{};
-  std::size_t got = 0;
-  if (input.readAt(end - 1, last.data(), 1, got) == 0 && got == 1 && last[0] == kCtrlZ) {
-    return end - 1;
-  }
-  return end;
-}
-
-bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error) {
-  *scan = SauceScan{};
-  scan->pictureEnd = input.size();
+// The record at the end of `input`, if it has one, and where its comments and record start.
+bool readRecord(const InputFile& input, SauceScan* scan, std::string* error) {
   if (input.size() < kSauceSize) {
     return true;
   }
@@ -123,12 +102,32 @@ bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error) {
     }
   }
   scan->sauce = sauce;
+  scan->pictureEnd = end;
+  return true;
+}
+
+}  // namespace
+
+bool endsLikeSauce(std::string_view bytes) {
+  return bytes.size() >= kSauceSize &&
+         bytes.substr(bytes.size() - kSauceSize, kRecordId.size()) == kRecordId;
+}
+
+bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error,
+               std::optional<std::uint64_t> cellsStart) {
+  *scan = SauceScan{};
+  scan->pictureEnd = input.size();
+  if (!readRecord(input, scan, error)) {
+    return false;
+  }
+  std::uint64_t& end = scan->pictureEnd;
+  const bool halfACell = cellsStart && end > *cellsStart && (end - *cellsStart) % 2 != 0;
   std::array<char, 1> last{};
-  if (end > 0 && input.readAt(end - 1, last.data(), 1, got) == 0 && got == 1 &&
-      last[0] == kCtrlZ) {
+  std::size_t got = 0;
+  if ((scan->sauce || halfACell) && end > 0 && input.readAt(end - 1, last.data(), 1, got) == 0 &&
+      got == 1 && last[0] == kCtrlZ) {
     --end;
   }
-  scan->pictureEnd = end;
   return true;
 }
 

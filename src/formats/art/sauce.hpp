@@ -38,14 +38,26 @@ inline constexpr const char* kNothingButItsEnd =
 
 struct SauceScan {
   std::optional<Sauce> sauce;
-  // Where the picture ends: before the Ctrl-Z, comments and record when there is a record,
-  // else at the end of the file.
+  // Where the picture ends: before the comments and record when there is a record, else at
+  // the end of the file; and before the Ctrl-Z that marks that end, where it is one.
   std::uint64_t pictureEnd = 0;
 };
 
-// Looks for a record at the end of a seekable input. Returns true, or false with `error` set
-// when the input cannot be read.
-bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error);
+// Looks for a record at the end of a seekable input, and finds where the picture ends. A
+// Ctrl-Z is written between a picture and its record, so one there is always the mark. In a
+// file without a record, a last Ctrl-Z may be the end-of-file mark that DOS editors leave, or
+// the picture's own last byte: it is told to be the mark only in a picture of two-byte cells
+// from byte `cellsStart`, where it would be half a cell. Returns true, or false with `error`
+// set when the input cannot be read.
+bool scanSauce(const InputFile& input, SauceScan* scan, std::string* error,
+               std::optional<std::uint64_t> cellsStart = std::nullopt);
+
+// The widths that the text-art readers take when neither the user nor a SAUCE record gives
+// one, both a PC's 80 columns: the width that ANSI and TundraDraw art is usually drawn for, a
+// guess; and the width of a bulletin board's screen, which PCBoard and Avatar files are made
+// for.
+inline constexpr std::uint64_t kUsualWidth = 80;
+inline constexpr std::uint64_t kBoardWidth = 80;
 
 // For the text-art formats whose files may not give their width (ANSI, TundraDraw, Avatar):
 // gives the picture the record's words, and its iCE colours when it describes character data,
@@ -56,10 +68,6 @@ std::uint64_t takeSauce(const SauceScan& scan, std::optional<std::uint32_t> colu
 
 // Whether a file of these bytes would be read as ending in a record.
 bool endsLikeSauce(std::string_view bytes);
-
-// Where the cells that start at byte `start` end: where the picture ends, less the end-of-file
-// mark (a Ctrl-Z) that editors leave after whole cells in a file without a record.
-std::uint64_t cellsEnd(const InputFile& input, const SauceScan& scan, std::uint64_t start);
 
 // The Ctrl-Z, the comment block (when there are comments) and the record that end a file of
 // `pictureSize` bytes. Words longer than their field are cut. Dated as the text says, else

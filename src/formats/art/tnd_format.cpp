@@ -13,7 +13,6 @@
 namespace {
 
 constexpr std::string_view kId = "\x18TUNDRA24";
-constexpr std::uint64_t kUsualWidth = 80;
 
 // The command bytes; any other byte is a character.
 constexpr std::uint8_t kMove = 1;

@@ -11,6 +11,10 @@
 
 #include "formats/screen/screen.hpp"
 
+// The rows a cursor counts to: rows beyond this are all one, for no picture is that tall, and
+// a count kept below it cannot overflow.
+inline constexpr std::uint64_t kRowLimit = std::uint64_t{1} << 40U;
+
 // A cell of a picture, counted from 0 across and down.
 struct CellPosition {
   std::uint64_t column = 0;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The width of an ANSI picture that does not give its own, as terminals and editors have it.
-constexpr std::uint64_t kUsualWidth = 80;
-
 // The bytes that an ANSI reader takes as controls, so that no cell can hold them.
 bool isControl(std::uint8_t character) {
   return character == kTab || character == kLineFeed || character == kCarriageReturn ||

@@ -8,7 +8,7 @@
 namespace {
 
 // A parameter larger than any row or column; more digits leave it there.
-constexpr std::uint64_t kParameterLimit = AnsiTerminal::kRowLimit;
+constexpr std::uint64_t kParameterLimit = kRowLimit;
 // The largest number a colour may give: a channel of red, green or blue, or a colour of the
 // 256-colour palette.
 constexpr std::uint64_t kColourLimit = 255;

@@ -62,9 +62,6 @@ class AnsiTerminal {
   // Blanks the row from the cursor to its end in the current colours; the cursor stays.
   void clearToEndOfLine();
 
-  // Rows beyond this are all one: no picture is that tall, and the count cannot overflow.
-  static constexpr std::uint64_t kRowLimit = std::uint64_t{1} << 40U;
-
  private:
   // Parameters kept of one sequence, sub-parameters included; art uses a handful, and more are
   // ignored.

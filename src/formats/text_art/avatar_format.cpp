@@ -6,9 +6,6 @@
 
 namespace {
 
-// The width of a board's screen, when the file does not give another.
-constexpr std::uint64_t kBoardWidth = 80;
-
 constexpr std::uint8_t kCommand = 0x16;      // ^V, before a command's code
 constexpr std::uint8_t kRepeat = 0x19;       // ^Y
 constexpr std::uint8_t kClearScreen = 0x0C;  // ^L

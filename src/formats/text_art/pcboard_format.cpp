@@ -6,9 +6,6 @@
 
 namespace {
 
-// A bulletin board's screen.
-constexpr std::uint64_t kBoardWidth = 80;
-
 // SAUCE's file types of character data whose width the art world's renderer takes: ASCII,
 // ANSI and ANSiMation. A record that files the picture as PCBoard describes a board's screen,
 // always 80 columns.

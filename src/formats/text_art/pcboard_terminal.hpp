@@ -41,9 +41,6 @@ class PcboardTerminal {
   // after that are ignored.
   [[nodiscard]] const std::string& error() const { return error_; }
 
-  // Rows beyond this are all one: no picture is that tall, and the count cannot overflow.
-  static constexpr std::uint64_t kRowLimit = std::uint64_t{1} << 40U;
-
  private:
   // The longest code, "@CLS@".
   static constexpr std::size_t kLongestCode = 5;
