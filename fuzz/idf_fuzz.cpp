@@ -1,7 +1,7 @@
 // libFuzzer target for cellconv's iCE Draw reader: held to a plain reading of the whole file
-// (header, cells and runs, font and palette at the end, SAUCE), the picture ending at its last
-// row that shows more than a black background; and what it accepts, written as XBin, reads back
-// the same.
+// (header, cells and runs, at least as many cells as the header claims, font and palette at
+// the end, SAUCE), the picture ending at its last row that shows more than a black background;
+// and what it accepts, written as XBin, reads back the same.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
-  if (!runs || cells == 0) {
+  // Fewer cells than the header's corners claim: the file is cut short.
+  if (!runs || cells == 0 || cells < width * claimedRows) {
     requireAgreement(Format::kIdf, problem, screen, std::nullopt);
     return 0;
   }

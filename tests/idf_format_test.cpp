@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "editor_files.hpp"
@@ -112,8 +114,11 @@ TEST(IdfFormatTest, ThePictureEndsAtItsLastRowThatShowsMoreThanABlackBackground)
       {"nothing that shows: the first row", std::string("\x20\x07" "\x00\x00", 4) +
        idfRun(10, ' ', 0x07), false, 1},
   };
+  // Each saves the 2 x 22 cells its header claims, the rest a fill of NULs on black.
+  const std::string fill = idfRun(44, '\0', 0x00);
   for (const auto& c : cases) {
-    const ReadOutcome outcome = readIdfBytes(idfFile(idfHeader(1, 21), c.cells, c.drawnSpace));
+    const ReadOutcome outcome =
+        readIdfBytes(idfFile(idfHeader(1, 21), c.cells + fill, c.drawnSpace));
     ASSERT_EQ(outcome.problem, "") << c.name;
     EXPECT_EQ(outcome.screen.size, (ScreenSize{2, c.rows})) << c.name;
   }
@@ -165,6 +170,62 @@ TEST(IdfFormatTest, RefusesFilesCutShortAndHeadersThatClaimTooMuch) {
   }
 }
 
+// A file cut short by an even number of bytes within its palette, whose font's last glyph is
+// blank (as the VGA font's is): its last 48 bytes then make a palette of 6-bit levels, the
+// glyph's blank rows first; the font starts in the cells, which lose their end. Its header,
+// which claims 80 x 1 cells, tells it from a whole file.
+TEST(IdfFormatTest, RefusesAFileCutShortWithinItsPaletteWhenItsLastGlyphIsBlank) {
+  std::string font = fontOfGlyphs(true);
+  font.replace(16 * 255, 16, std::string(16, '\0'));
+  const std::string cells = std::string("t\x07" "e\x07") + idfRun(77, ' ', 0x07) + "!\x0f";
+  const std::string whole = idfHeader(79, 0) + cells + font + levelsOfEntries(16);
+  ASSERT_EQ(readIdfBytes(whole).problem, "");
+  const struct {
+    std::size_t cut;
+    const char* problem;
+  } cases[] = {
+      {2, "the iCE Draw file holds 79 cells, fewer than the 80 x 1 its header claims; is the "
+          "file cut short?"},
+      {4, "the iCE Draw file ends within a run of cells"},
+      {8, "the iCE Draw file holds 2 cells, fewer than the 80 x 1 its header claims; is the "
+          "file cut short?"},
+      {10, "the iCE Draw file holds 1 cell, fewer than the 80 x 1 its header claims; is the "
+           "file cut short?"},
+      {12, "the iCE Draw file holds a font and a palette, and no cells"},
+      {16, "the iCE Draw file ends within its font and palette"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(readIdfBytes(whole.substr(0, whole.size() - c.cut)).problem, c.problem) << c.cut;
+  }
+  // A header that claims more rows than the cells fill, and one that claims fewer, as editors
+  // save their whole buffer.
+  EXPECT_EQ(readIdfBytes(idfFile(idfHeader(79, 1), cells)).problem,
+            "the iCE Draw file holds 80 cells, fewer than the 80 x 2 its header claims; is the "
+            "file cut short?");
+  EXPECT_EQ(readIdfBytes(idfFile(idfHeader(39, 1), cells)).screen.size, (ScreenSize{40, 2}));
+}
+
+// Each level of the palette has 6 bits: 63 is the largest.
+TEST(IdfFormatTest, ReadsPaletteLevelsUpTo63) {
+  const struct {
+    char level;
+    const char* problem;
+  } cases[] = {
+      {63, ""},
+      {64, "the iCE Draw file does not end in a palette: a level of 64, where 6 bits hold 0 to "
+           "63; is the file cut short?"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = idfFile(idfHeader(0, 0), "a\x07");
+    bytes[bytes.size() - 48] = c.level;
+    const ReadOutcome outcome = readIdfBytes(bytes);
+    EXPECT_EQ(outcome.problem, c.problem) << int{c.level};
+    if (outcome.problem.empty()) {
+      EXPECT_EQ(outcome.screen.palette->levels[0], 63);
+    }
+  }
+}
+
 TEST(IdfFormatTest, ReadsAnyPictureThroughAWindow) {
   ConversionOptions options;
   options.size = ScreenSize{80, 25};
@@ -179,10 +240,20 @@ TEST(IdfFormatTest, ReadsAnyPictureThroughAWindow) {
 
   // A header that claims more than is read whole says nothing of the window, nor does one
   // that claims the most that is.
+  // Each holds the cells its header claims: an 'a', then a fill of NULs on black.
   options.at = CellPosition{0, 0};
-  const std::string cells = "a\x07";
-  EXPECT_EQ(readIdfBytes(idfFile(idfHeader(65535, 65535), cells), options).problem, "");
-  const ReadOutcome most = readIdfBytes(idfFile(idfHeader(79, 49999), cells));
+  const auto filled = [](std::uint64_t cells) {
+    std::string bytes = "a\x07";
+    for (std::uint64_t left = cells - 1; left > 0; left -= std::min<std::uint64_t>(left, 65535)) {
+      bytes += idfRun(static_cast<unsigned>(std::min<std::uint64_t>(left, 65535)), '\0', 0x00);
+    }
+    return bytes;
+  };
+  EXPECT_EQ(readIdfBytes(idfFile(idfHeader(65535, 65535), filled(std::uint64_t{1} << 32U)),
+                         options)
+                .problem,
+            "");
+  const ReadOutcome most = readIdfBytes(idfFile(idfHeader(79, 49999), filled(4'000'000)));
   EXPECT_EQ(most.problem, "");
   EXPECT_EQ(most.screen.size, (ScreenSize{80, 1}));
 }

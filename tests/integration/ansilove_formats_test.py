@@ -138,13 +138,13 @@ def checks(cellconv, path, results):
 
     long_run = every_cell(80)[:37] + [(0xB2, 0x5A)] * 300 + every_cell(80 * 5)[37 + 300:]
     with open(path("split.idf"), "wb") as file:
-        file.write(idf(idf_cells(long_run)))
-    _, converted = fixture("long-run.idf", idf(idf_cells(long_run, 300)))
+        file.write(idf(idf_cells(long_run), rows=5))
+    _, converted = fixture("long-run.idf", idf(idf_cells(long_run, 300), rows=5))
     results.append(("an iCE Draw run of 300 cells in cellconv's XBin, and ansilove's "
                     "picture of the same run split in two",
                     compare(render(path("split.idf"), path("split.png")), converted)))
 
-    drawn, converted = fixture("sauce.idf", idf(idf_cells(every_cell(80 * 3)), tail=SAUCE))
+    drawn, converted = fixture("sauce.idf", idf(idf_cells(every_cell(80 * 3)), rows=3, tail=SAUCE))
     results.append(("an iCE Draw picture with SAUCE, and cellconv's XBin of it",
                     compare(drawn, converted)))
 

@@ -151,6 +151,19 @@ bool readIdf(const InputFile& input, Picture* picture, std::string* error) {
     *error = "the iCE Draw file holds a font and a palette, and no cells";
     return false;
   }
+  // The font and palette are found from the end, so a file cut short still seems to have
+  // them, each shifted into what comes before it, and the cells lose their end. The header
+  // tells: its corners claim the drawing, and an editor saves at least that many cells.
+  if (cells < width * claimedRows) {
+    FixedText<200> problem;
+    problem.appendf("the iCE Draw file holds %llu %s, fewer than the %llu x %llu its header "
+                    "claims; is the file cut short?",
+                    static_cast<unsigned long long>(cells), cells == 1 ? "cell" : "cells",
+                    static_cast<unsigned long long>(width),
+                    static_cast<unsigned long long>(claimedRows));
+    *error = problem.view();
+    return false;
+  }
   const std::uint64_t rows = std::max<std::uint64_t>((shownEnd + width - 1) / width, 1);
   picture->markIceColors();
   picture->setPalette(palette);

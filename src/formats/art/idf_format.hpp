@@ -7,7 +7,9 @@
 // bright background (iCE colours).
 //
 // Editors save their whole buffer (80 x 200 cells) whatever the corners say, the rows below
-// the drawing blank: the picture ends at its last row that is not blank, a blank cell being one
+// the drawing blank, and never fewer cells than the corners claim: a file that holds fewer is
+// refused as cut short, for its font and palette, found from the end, cannot be where they
+// should be either. The picture ends at its last row that is not blank, a blank cell being one
 // drawn in its background colour alone where that is colour 0 (an attribute of 0-15, and a
 // glyph of no pixel in the file's font, as a space or NUL has).
 #pragma once
