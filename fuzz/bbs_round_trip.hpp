@@ -52,21 +52,39 @@ inline std::string pcboardOf(const Screen& screen) {
   return out;
 }
 
-// Avatar: ^V^A before each change of colours, and every character as a repeat of one, which
-// draws it whatever its code.
+// Avatar: ^V^A before each change of colours, a cell alone as a repeat of one (^Y), and a row's
+// run of like cells as a pattern of the first two repeated (^V^Y) and the odd one left a repeat;
+// both draw a character whatever its code.
 inline std::string avatarOf(const Screen& screen) {
   std::string out;
   int shown = -1;
   for (std::uint32_t row = 0; row < screen.size.rows; ++row) {
-    for (std::uint32_t column = 0; column < screen.size.columns; ++column) {
-      if (const std::uint8_t attribute = screen.attribute(column, row); attribute != shown) {
+    for (std::uint32_t column = 0; column < screen.size.columns;) {
+      const std::uint8_t character = screen.character(column, row);
+      const std::uint8_t attribute = screen.attribute(column, row);
+      if (attribute != shown) {
         out += "\x16\x01";
         out += static_cast<char>(attribute);
         shown = attribute;
       }
-      out += '\x19';
-      out += static_cast<char>(screen.character(column, row));
-      out += '\x01';
+      std::uint32_t run = 1;
+      while (run < 2 * 255 && column + run < screen.size.columns &&
+             screen.character(column + run, row) == character &&
+             screen.attribute(column + run, row) == attribute) {
+        ++run;
+      }
+      if (run >= 2) {
+        out += "\x16\x19\x02";
+        out += static_cast<char>(character);
+        out += static_cast<char>(character);
+        out += static_cast<char>(run / 2);
+      }
+      if (run % 2 != 0) {
+        out += '\x19';
+        out += static_cast<char>(character);
+        out += '\x01';
+      }
+      column += run;
     }
   }
   return out;

@@ -29,8 +29,10 @@ std::string command(char code, const std::string& arguments = "") {
 
 // The expectations follow Avatar/0's commands: ^V^A a (attribute a), ^V^B (blink on), ^V^C to
 // ^V^F (up, down, left, right), ^V^G (clear to the end of the row), ^V^H r c (row, column
-// from 1), ^Y c n (c, n times), ^L (clear, home, attribute 3); the rest is the ANSI terminal's,
-// 80 columns wide.
+// from 1), ^Y c n (c, n times), ^L (clear, home, attribute 3); AVT/0+'s ^V^L a r c (attribute
+// a, then r rows of c cells cleared from the cursor, which stays) and ^V^Y n p... c (the n
+// bytes of the pattern, c times); CR back to column 0, as on a terminal; the rest is the ANSI
+// terminal's, 80 columns wide.
 TEST(AvatarFormatTest, DrawsAsItsCommandsSay) {
   const struct {
     const char* name;
@@ -69,8 +71,36 @@ TEST(AvatarFormatTest, DrawsAsItsCommandsSay) {
        {{{25, 0}, "7A/1A"}, {{26, 0}, "61/1A"}}, 1},
       {"^L: clears, goes home, draws in attribute 3", command(1, "\x1f") + "ab\ncd\x0c" + "e",
        {{{0, 0}, "65/03"}, {{1, 0}, "20/07"}}, 1},
-      {"^V before another code is dropped with it", "a" + command(9) + "b" + command(0x16) + "c",
-       {{{1, 0}, "62/07"}, {{2, 0}, "63/07"}}, 1},
+      {"^V^G at the last column clears it", std::string(80, 'x') + command(8, "\x01\x50") +
+       command(1, "\x4f") + command(7), {{{78, 0}, "78/07"}, {{79, 0}, "20/4F"}}, 1},
+      {"a lone CR goes back to column 0, and the text after it overwrites the row",
+       "ABCDEF\rXY\r\nz",
+       {{{0, 0}, "58/07"}, {{1, 0}, "59/07"}, {{2, 0}, "43/07"}, {{5, 0}, "46/07"},
+        {{0, 1}, "7A/07"}}, 2},
+      {"CR LF after a full row: the row wrapped, and one more", std::string(80, 'x') + "\r\ny",
+       {{{79, 0}, "78/07"}, {{0, 1}, "20/07"}, {{0, 2}, "79/07"}}, 3},
+      {"^V^Y: the pattern, that many times; then ^V^L: attribute 1F, 2 rows of 5 cells "
+       "cleared from the cursor, which stays",
+       command(0x19, "\x02" "AB" "\x03") + "|" + command(0x0c, "\x1f\x02\x05") + "|end",
+       {{{0, 0}, "41/07"}, {{1, 0}, "42/07"}, {{4, 0}, "41/07"}, {{5, 0}, "42/07"},
+        {{6, 0}, "7C/07"}, {{7, 0}, "7C/1F"}, {{8, 0}, "65/1F"}, {{10, 0}, "64/1F"},
+        {{11, 0}, "20/1F"}, {{12, 0}, "20/07"}, {{6, 1}, "20/07"}, {{7, 1}, "20/1F"},
+        {{11, 1}, "20/1F"}, {{12, 1}, "20/07"}}, 2},
+      {"^V^Y: controls and Ctrl-Z in the pattern are drawn",
+       command(0x19, "\x03\n\x1a\x16\x02") + "a",
+       {{{0, 0}, "0A/07"}, {{1, 0}, "1A/07"}, {{2, 0}, "16/07"}, {{5, 0}, "16/07"},
+        {{6, 0}, "61/07"}}, 1},
+      {"^V^Y: an empty pattern, or a count of 0, draws nothing",
+       command(0x19, std::string("\0\x05", 2)) + command(0x19, std::string("\x01x\0", 3)) + "a",
+       {{{0, 0}, "61/07"}, {{1, 0}, "20/07"}}, 1},
+      {"^V^L: the area stops at the right edge", std::string(78, 'x') +
+       command(0x0c, "\x4f\x01\x05") + "y",
+       {{{77, 0}, "78/07"}, {{78, 0}, "79/4F"}, {{79, 0}, "20/4F"}}, 1},
+      {"^V^L: no rows clears nothing, but sets the attribute",
+       "ab" + command(0x0c, std::string("\x4f\0\x05", 3)) + "c",
+       {{{1, 0}, "62/07"}, {{2, 0}, "63/4F"}, {{3, 0}, "20/07"}}, 1},
+      {"^V^L: rows below the last drawn are drawn", "a" + command(0x0c, "\x10\x03\x01"),
+       {{{1, 0}, "20/10"}, {{1, 2}, "20/10"}, {{2, 2}, "20/07"}}, 3},
       {"ANSI sequences and controls", "\x1b[31ma\x1b[2;3Hb\r\nc\td",
        {{{0, 0}, "61/04"}, {{2, 1}, "62/04"}, {{0, 2}, "63/04"}, {{8, 2}, "64/04"}}, 3},
       {"an attribute, then SGR", command(1, "\x1c") + "\x1b[1ma\x1b[0mb",
@@ -111,7 +141,46 @@ TEST(AvatarFormatTest, RefusesACommandTheEndCutsShort) {
       {"a\x19x", "the file ends inside ^Y (repeat), whose count is missing"},
       {"a\x19x" + sauceEnding(1, 5, 80, false, 0),
        "the file ends inside ^Y (repeat), whose count is missing"},
+      {"a" + command(0x0c), "the file ends inside ^V^L (clear an area), whose attribute, rows and "
+                            "columns are missing"},
+      {"a" + command(0x0c, "\x07"), "the file ends inside ^V^L (clear an area), whose rows and "
+                                    "columns are missing"},
+      {"a" + command(0x0c, "\x07\x01"), "the file ends inside ^V^L (clear an area), whose "
+                                        "columns are missing"},
+      {"a" + command(0x19), "the file ends inside ^V^Y (repeat a pattern), whose length, pattern "
+                            "and count are missing"},
+      {"a" + command(0x19, "\x03xy"), "the file ends inside ^V^Y (repeat a pattern), whose "
+                                      "pattern is cut short"},
+      {"a" + command(0x19, "\x02xy"), "the file ends inside ^V^Y (repeat a pattern), whose count "
+                                      "is missing"},
       {"\x1a" "a", kNothingButItsEnd},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(readAvatarBytes(c.avt).problem, c.problem) << c.avt;
+  }
+}
+
+// A command after ^V that is not read is refused, named with the offset of its ^V, rather than
+// its arguments drawn as text.
+TEST(AvatarFormatTest, RefusesTheCommandsItDoesNotRead) {
+  const struct {
+    std::string avt;
+    const char* problem;
+  } cases[] = {
+      {"a" + command(9) + "b" + command(0x0e),
+       "^V^I (insert mode) at byte 1 is an Avatar command that is not read"},
+      {command(0x0a, "\x01\x01\x01\x02\x02"),
+       "^V^J (scroll an area up) at byte 0 is an Avatar command that is not read"},
+      {command(0x0b, "\x01\x01\x01\x02\x02"),
+       "^V^K (scroll an area down) at byte 0 is an Avatar command that is not read"},
+      {"ab" + command(0x0d, "\x07x\x01\x01"),
+       "^V^M (fill an area) at byte 2 is an Avatar command that is not read"},
+      {command(0x0e), "^V^N (delete a character) at byte 0 is an Avatar command that is not read"},
+      {"a" + command(0x16) + "c", "^V^V at byte 1 is no Avatar command"},
+      {"a" + command(0x1a), "^V^Z at byte 1 is no Avatar command"},
+      {command('\0'), "^V^@ at byte 0 is no Avatar command"},
+      {"abc" + command('A'), "^V followed by 0x41 at byte 3 is no Avatar command"},
+      {command(1, "\x16") + command('\x7f'), "^V followed by 0x7F at byte 3 is no Avatar command"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(readAvatarBytes(c.avt).problem, c.problem) << c.avt;
