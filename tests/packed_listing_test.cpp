@@ -131,14 +131,20 @@ TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
       {"100 REM packed screen 40 x 25\n110 " + data + "130 PRINT\n130 PRINT\n", ""},
       // The remark, given twice, is still a remark.
       {"100 REM packed screen 40 x 25\n110 " + data + "100 REM packed screen 40 x 25\n", ""},
-      {after(std::string(250, ' ')),
-       "line 110: more than 255 characters, more than a BASIC line holds"},
-      // A line's text after its number holds at most 255 characters; the first line's too.
-      {"100 REM packed screen 40 x 25\n110" + paddedTo(255, first) + "\n" + second, ""},
-      {"100 REM packed screen 40 x 25\n110" + paddedTo(256, first) + "\n" + second,
-       "line 110: more than 255 characters, more than a BASIC line holds"},
-      {"100" + std::string(230, ' ') + "REM packed screen 40 x 25X\n110 " + data,
-       "line 100: not the remark of a packed screen"},
+      // A BASIC line holds 255 characters, its number and the blanks before it counted: line
+      // 110's 37 characters and 250 blanks are 287.
+      {after(std::string(250, ' ')), "line 110: 287 characters, more than a BASIC line's 255"},
+      {"100 REM packed screen 40 x 25\n110" + paddedTo(252, first) + "\n" + second, ""},
+      {"100 REM packed screen 40 x 25\n110" + paddedTo(253, first) + "\n" + second,
+       "line 110: 256 characters, more than a BASIC line's 255"},
+      {"100 REM packed screen 40 x 25\n 110" + paddedTo(252, first) + "\n" + second,
+       "line 110: 256 characters, more than a BASIC line's 255"},
+      {"100" + std::string(227, ' ') + "REM packed screen 40 x 25\n110 " + data, ""},
+      {"100" + std::string(228, ' ') + "REM packed screen 40 x 25\n110 " + data,
+       "line 100: 256 characters, more than a BASIC line's 255"},
+      // Whichever copy of the remark is too long, MERGE stops there.
+      {"100 REM" + std::string(250, 'x') + "\n100 REM packed screen 40 x 25\n110 " + data,
+       "line 100: 257 characters, more than a BASIC line's 255"},
       {"100 REM packed screen 40 x 25\n110 " + data + "105 PRINT\n",
        "line 105: not part of the packed listing"},
       {"100 REM packed screen 40 x 25\n110 data \"" + kBlankCharacters + "\"  \n" + second, ""},

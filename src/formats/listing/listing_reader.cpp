@@ -57,10 +57,6 @@ void ListingParser::lineByte(char byte) {
     return;
   }
   statementByte(byte);
-  if (byte == '\n') {
-    endLine();
-    return;
-  }
   if (head_.view().empty() && isBlank(byte)) {
     return;
   }
@@ -70,11 +66,15 @@ void ListingParser::lineByte(char byte) {
   }
 }
 
-// What the line is to the listing of each size that spans it.
-void ListingParser::endLine() {
+// The line has ended: what it is to the listing of each size that spans it.
+void ListingParser::endLine(std::size_t characters) {
+  if (line_ < 0) {
+    return;
+  }
+  statementByte('\n');
   const bool remark = startsWithRemark(head_.view());
   if (line_ == 0) {
-    packed_ = !firstLineText_.overflowed() && isPackedRemark(firstLineText_.view());
+    packedRemark_ = !firstLineText_.overflowed() && isPackedRemark(firstLineText_.view());
   }
   for (std::size_t size = 0; size < kSizeCount; ++size) {
     const bool remarkLine = line_ == 0 || line_ == attrRemarkLine(size);
@@ -84,7 +84,9 @@ void ListingParser::endLine() {
     if (line_ > lastLine(size)) {
       continue;
     }
-    if (remarkLine && !remark) {
+    if (characters > kMostLineCharacters) {
+      noteProblem(size, overlongLine(characters).view());
+    } else if (remarkLine && !remark) {
       noteProblem(size, "not a remark");
     } else if (!remarkLine && twice_) {
       noteProblem(size, "DATA line given twice");
@@ -273,7 +275,7 @@ std::size_t ListingParser::sizeWithoutRemark(std::string* error) const {
 }
 
 bool ListingParser::finish(ListedScreen* screen, std::string* error) const {
-  if (packed_) {
+  if (packed()) {
     *error =
         "the listing is a packed screen, written by cellconv --packed, which only cellconv "
         "reads: cellconv GAME.BAS screen.csv";

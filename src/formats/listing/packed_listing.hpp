@@ -8,6 +8,7 @@
 // READing it, as examples/drawpacked.bas does.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,14 +29,16 @@ bool isPackedRemark(std::string_view text, ScreenSize* size = nullptr);
 // Reads the packed listing numbered from F out of a program's lines numbered F to F +
 // kListingSpan (listing_layout.hpp), as NumberedLines (program_text.hpp) hands them. Line F must
 // be the packed remark; lines after the listing's last are the program's own; any other line
-// between them is refused, as BASIC would READ its DATA, and so is a DATA line given twice. Each
-// line's text is kept until the program has ended, at most a BASIC line's 255 characters.
+// between them is refused, as BASIC would READ its DATA, and so is a DATA line given twice and a
+// line longer than BASIC holds. Each line's text is kept until the program has ended, at most
+// kMostLineCharacters.
 class PackedListingParser {
  public:
   explicit PackedListingParser(int firstLineNumber) : firstLineNumber_(firstLineNumber) {}
 
   void startLine(int number, bool twice);
   void lineByte(char byte);
+  void endLine(std::size_t characters);
 
   // The program has ended: fills `screen` when the listing is whole; else says in `error` what
   // is wrong, naming the line.
@@ -45,7 +48,7 @@ class PackedListingParser {
   struct Line {
     std::string text;  // what follows the number, up to the line feed
     bool twice = false;
-    bool tooLong = false;
+    std::size_t characters = 0;  // of its longest copy, the whole line
   };
 
   int firstLineNumber_;
