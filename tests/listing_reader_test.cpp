@@ -233,6 +233,37 @@ TEST(ListingReaderTest, RefusesALineLongerThanBasicHolds) {
   }
 }
 
+TEST(ListingReaderTest, TellsAPackedListingByItsRemarkOrItsFirstDataString) {
+  // Its first DATA item is a string, which no hex listing holds: whatever its remark, or none.
+  const std::string packed =
+      "the listing is a packed screen, written by cellconv --packed, which only cellconv reads: "
+      "cellconv GAME.BAS screen.csv";
+  const std::string strings = "30010 DATA \"K<#T20\"\r\n30020 DATA \"#T07\"\r\n";
+  const struct {
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {"30000 REM packed screen 40 x 25\r\n" + strings, packed},
+      {"30000 REM PACKED SCREEN 40 X 25\r\n" + strings, packed},
+      {"30000 rem Packed Screen 80 x 50\r\n30010 data 00,00,00,00,00,00,00,00\r\n", packed},
+      {strings, packed},
+      {"10 PRINT\r\n30000 ' my screen\r\n" + strings, packed},
+      {"30010 DATA  \"\r\n", packed},
+      // BASIC keeps a line's last copy.
+      {"30010 DATA 00,00,00,00,00,00,00,00\r\n" + strings, packed},
+      {strings + "30010 DATA 00,00,00,00,00,00,00,00\r\n",
+       "line 30010: item 1 is not one or two hex digits"},
+      // A string elsewhere is a hex listing's fault.
+      {dataLines({{30020, " data \"00\",00,00,00,00,00,00,00"}}),
+       "line 30020: item 1 is not one or two hex digits"},
+      {dataLines({{30010, " data 00,\"00\",00,00,00,00,00,00"}}),
+       "line 30010: item 2 is not one or two hex digits"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(problemOf(c.text), c.problem) << c.text.substr(0, 80);
+  }
+}
+
 TEST(ListingReaderTest, ReadsAListingNumberedFromAnotherLine) {
   std::string text = "10 RESTORE 1010\r\n";
   for (int line = 1000; line <= 3510; line += 10) {

@@ -46,6 +46,8 @@ void ListingParser::startLine(int number, bool twice) {
   trailing_ = {};
   if (line_ == 0) {
     firstLineText_ = {};
+  } else if (line_ == 1) {
+    firstItemString_ = false;
   }
   keywordMatched_ = 0;
   statement_ = Statement::kKeyword;
@@ -142,6 +144,11 @@ void ListingParser::item(char byte) {
       statement_ = Statement::kItemEnd;
     }
     return;
+  }
+  // The first DATA line of a packed listing starts with a string, which a hex listing never
+  // holds.
+  if (byte == '"' && line_ == 1 && items_ == 0 && statement_ == Statement::kItemStart) {
+    firstItemString_ = true;
   }
   // BASIC ends a DATA statement at a colon as at the end of its line.
   if (byte == ',' || byte == '\n' || byte == ':') {

@@ -50,8 +50,10 @@ class ListingParser {
   void lineByte(char byte);
   void endLine(std::size_t characters);
 
-  // Whether the last copy of line F is the remark of a packed listing (packed_listing.hpp).
-  [[nodiscard]] bool packed() const { return packedRemark_; }
+  // Whether the program holds a packed listing (packed_listing.hpp) rather than a hex one: the
+  // last copy of line F is its remark, or, should the remark be changed or gone, the first
+  // item of line F + 10's DATA is a string.
+  [[nodiscard]] bool packed() const { return packedRemark_ || firstItemString_; }
 
   // The program has ended: fills `screen` when the listing is whole; else says in `error` what
   // is wrong.
@@ -99,6 +101,7 @@ class ListingParser {
   // listing.
   FixedText<40> firstLineText_;
   bool packedRemark_ = false;
+  bool firstItemString_ = false;
   Statement statement_ = Statement::kKeyword;
   std::size_t keywordMatched_ = 0;
   int items_ = 0;

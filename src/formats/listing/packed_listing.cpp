@@ -107,9 +107,11 @@ bool isPackedRemark(std::string_view text, ScreenSize* size) {
     return false;
   }
   text.remove_prefix(3);
-  const auto* const screen =
-      std::find_if(kTextScreens.begin(), kTextScreens.end(),
-                   [text](ScreenSize candidate) { return text == remarkText(candidate).view(); });
+  const auto sameLetters = [](char a, char b) { return toUpper(a) == toUpper(b); };
+  const auto* const screen = std::find_if(
+      kTextScreens.begin(), kTextScreens.end(), [text, sameLetters](ScreenSize candidate) {
+        return std::ranges::equal(text, remarkText(candidate).view(), sameLetters);
+      });
   if (screen == kTextScreens.end()) {
     return false;
   }
@@ -139,17 +141,19 @@ void PackedListingParser::endLine(std::size_t characters) {
 }
 
 bool PackedListingParser::finish(Screen* screen, std::string* error) const {
+  // The size the remark gives, if it is the packed remark.
   ScreenSize remarked;
   auto line = lines_.begin();
-  if (line != lines_.end() && line->first == firstLineNumber_ &&
-      line->second.characters > kMostLineCharacters) {
-    return lineProblem(line->first, "", overlongLine(line->second.characters).view(), error);
+  if (line != lines_.end() && line->first == firstLineNumber_) {
+    if (line->second.characters > kMostLineCharacters) {
+      return lineProblem(line->first, "", overlongLine(line->second.characters).view(), error);
+    }
+    if (!startsWithRemark(skipBlanks(line->second.text))) {
+      return lineProblem(line->first, "not a remark", "", error);
+    }
+    isPackedRemark(line->second.text, &remarked);
+    ++line;
   }
-  if (line == lines_.end() || line->first != firstLineNumber_ ||
-      !isPackedRemark(line->second.text, &remarked)) {
-    return lineProblem(firstLineNumber_, "not the remark of a packed screen", "", error);
-  }
-  ++line;
   PackedDecoder decoder;
   long expected = firstLineNumber_;
   for (; !decoder.whole(); ++line) {
@@ -173,9 +177,9 @@ bool PackedListingParser::finish(Screen* screen, std::string* error) const {
       return lineProblem(line->first, "", problem, error);
     }
   }
-  // The remark's size must be the one the coding gives.
+  // The packed remark's size must be the one the coding gives.
   const Screen& decoded = decoder.screen();
-  if (decoded.size != remarked) {
+  if (remarked != ScreenSize{} && decoded.size != remarked) {
     FixedText<24> size;
     size.appendf("%u x %u", decoded.size.columns, decoded.size.rows);
     return lineProblem(firstLineNumber_,
