@@ -240,13 +240,15 @@ echo "previous coding: real art median 2.13 s (40 x 25), 4.58 s (80 x 25); sampl
 if ! command -v pcbasic >/dev/null; then
   echo "skipped: pcbasic is not installed (apt-get install python3-pcbasic)"
 else
-  # The seconds BASIC takes from the start of a program that draws listing $1 (packed or hex)
-  # at width $2 to its end, by TIMER, the program doing nothing else: the hex listing drawn by
-  # examples/loader.bas (or loader80.bas) without its lines that write CELLS.TXT and wait for a
-  # key, the packed one by RESTORE and GOSUB into examples/drawpacked.bas. The least of two
-  # runs, since the interpreter's own pauses vary.
+  # The seconds BASIC takes from the start of a program that draws listing $1 (packed or hex,
+  # from $work/$1.BAS) at width $2 to its end, by TIMER, the program doing nothing else: the hex
+  # listing drawn by examples/loader.bas (or loader80.bas) without its lines that write CELLS.TXT
+  # and wait for a key, the packed one by RESTORE and GOSUB into examples/drawpacked.bas. The
+  # least of $3 runs and of $4 (an earlier least, if any), since the interpreter's own pauses
+  # and the machine's load only ever add time.
   draw_seconds() {
-    local kind=$1 columns=$2 program best=
+    local kind=$1 columns=$2 runs=$3 best=${4:-} program run
+    cp "$work/$kind.BAS" "$work/LISTING.BAS"
     if [[ $kind == packed ]]; then
       printf '%s\r\n' "10 T!=TIMER: SCREEN 0: WIDTH $columns: RESTORE 30000: GOSUB 60000" \
         >"$work/MAIN.BAS"
@@ -260,15 +262,22 @@ else
     fi
     printf '%s\r\n' '20000 T!=TIMER-T!: OPEN "O", #1, "TIME.TXT": PRINT #1, T!: CLOSE #1: END' \
       >>"$work/MAIN.BAS"
-    for _ in 1 2; do
+    for ((run = 0; run < runs; run++)); do
       rm -f "$work/TIME.TXT"
       (cd "$work" && HOME=$work pcbasic --interface=none --quit=True --exec="$program" </dev/null >/dev/null 2>&1)
       best=$(tr -d ' \r\032' <"$work/TIME.TXT" | awk -v b="$best" '{ print (b == "" || $1 < b) ? $1 : b }')
     done
     echo "$best"
   }
+  # The writer's budget, in % of the hex loader's time.
+  budget=$(sed -n 's/^constexpr std::int64_t kBudgetPercent = \([0-9]*\);$/\1/p' \
+    src/formats/listing/packed_coding.cpp)
+  [[ -n $budget ]] || { echo "no kBudgetPercent in src/formats/listing/packed_coding.cpp" >&2; exit 1; }
+  over_budget() {  # true when drawpacked's least time passes the budget
+    awk -v h="${seconds[hex]}" -v p="${seconds[packed]}" -v b="$budget" 'BEGIN { exit !(p > h * b / 100) }'
+  }
   declare -A seconds
-  slower=0
+  over=0
   for entry in "40 examples/screen.csv sample" "40 $work/random40.bin random" \
     "80 $work/random80.bin random" "${windows[@]}"; do
     read -r columns input name <<<"$entry"
@@ -276,12 +285,30 @@ else
     [[ $input == *.bin ]] && width=(--columns "$columns")
     for kind in hex packed; do
       "$cellconv" "${width[@]}" $([[ $kind == packed ]] && echo --packed) "$input" \
-        --to listing "$work/LISTING.BAS" 2>/dev/null
-      seconds[$kind]=$(draw_seconds "$kind" "$columns")
+        --to listing "$work/$kind.BAS" 2>/dev/null
+      seconds[$kind]=$(draw_seconds "$kind" "$columns" 2)
     done
-    printf '%-28s %d x 25: hex loader %6.2f s  drawpacked %6.2f s\n' "$name" "$columns" \
-      "${seconds[hex]}" "${seconds[packed]}"
-    awk -v h="${seconds[hex]}" -v p="${seconds[packed]}" 'BEGIN { exit !(p > h) }' && slower=$((slower + 1))
+    # A screen over the budget is timed three times more, each way, before it counts.
+    retimed=
+    if over_budget; then
+      retimed="  (5 runs)"
+      for _ in 1 2 3; do
+        for kind in hex packed; do
+          seconds[$kind]=$(draw_seconds "$kind" "$columns" 1 "${seconds[$kind]}")
+        done
+      done
+    fi
+    verdict=$(awk -v h="${seconds[hex]}" -v p="${seconds[packed]}" \
+      'BEGIN { printf "%5.1f %%", 100 * p / h }')
+    if over_budget; then
+      verdict+="  OVER BUDGET"
+      over=$((over + 1))
+    fi
+    printf '%-28s %d x 25: hex loader %6.2f s  drawpacked %6.2f s  %s%s\n' "$name" "$columns" \
+      "${seconds[hex]}" "${seconds[packed]}" "$verdict" "$retimed"
   done
-  echo "screens where drawpacked was slower than the hex loader: $slower (goal 0)"
+  echo "screens where drawpacked took more than $budget % of the hex loader's time: $over (budget 0)"
+  if ((over > 0)); then
+    exit 1
+  fi
 fi

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/listing/listing_layout.hpp"
+#include "formats/listing/listing_reader.hpp"
 #include "formats/listing/packed_listing.hpp"
 #include "formats/listing/program_text.hpp"
 #include "memory_stream.hpp"
@@ -52,7 +53,8 @@ std::optional<std::string> lineNumbered(const std::string& program, long number)
   return found;
 }
 
-// The model: the remark line says "packed screen W x H"; the DATA lines that follow it, ten
+// The model: the first line is a remark, or there is none; if it says "packed screen W x H" in
+// any letter case, W x H is the coding's size. The DATA lines that follow it, ten
 // apart, each hold a quoted string of symbols, a symbol its code minus '#'. The first string
 // starts with the columns and rows. Each plane (the characters, then the attributes) starts a
 // string with its table: a count, then that many bytes, none twice, all in that string. Then
@@ -63,9 +65,6 @@ std::optional<std::string> lineNumbered(const std::string& program, long number)
 // and the string that holds a plane's last cell ends with it.
 std::optional<Screen> modelScreen(const std::string& program, int first) {
   const std::optional<std::string> remark = lineNumbered(program, first);
-  if (!remark) {
-    return std::nullopt;
-  }
   std::string symbols;  // the string being read
   std::size_t at = 0;
   std::size_t lineCount = 0;
@@ -185,11 +184,19 @@ std::optional<Screen> modelScreen(const std::string& program, int first) {
       return std::nullopt;
     }
   }
-  const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+  if (!remark) {
+    return screen;
+  }
   const std::string said = trimmedFront(*remark);
-  if (upper(said.substr(0, 3)) != "REM" ||
-      said.substr(std::min<std::size_t>(3, said.size())) != " packed screen " + size) {
+  if (upper(said.substr(0, 3)) != "REM" && said.substr(0, 1) != "'") {
     return std::nullopt;
+  }
+  for (const ScreenSize other : kTextScreens) {
+    const std::string named =
+        "REM PACKED SCREEN " + std::to_string(other.columns) + " X " + std::to_string(other.rows);
+    if (upper(said) == named && other != screen.size) {
+      return std::nullopt;
+    }
   }
   return screen;
 }
@@ -243,8 +250,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (readPackedListing(program, kFirstLineNumber, &screen, &problem)) {
       const std::optional<Screen> model = modelScreen(program, kFirstLineNumber);
       require(model && sameScreen(*model, screen), "an accepted listing says what was read");
-      require(isPackedRemark(*lineNumbered(program, kFirstLineNumber)),
-              "an accepted listing is detected");
+      // As cellconv and cellunpack tell a packed listing from a hex one.
+      ListingParser hex(kFirstLineNumber);
+      NumberedLines<ListingParser> lines(kFirstLineNumber, kFirstLineNumber + kListingSpan);
+      lines.feed(program, hex);
+      lines.finish(hex);
+      require(hex.packed(), "an accepted listing is taken for a packed one");
       requirePackedRoundTrip(screen, kFirstLineNumber);
     } else {
       require(problem.rfind("line ", 0) == 0, "a refusal names the line");

@@ -62,6 +62,39 @@ TEST(ListingFormatTest, ReadsAPackedListingWhateverBlanksStandBeforeItsRemark) {
   }
 }
 
+TEST(ListingFormatTest, ReadsAPackedListingWhoseRemarkIsChangedOrGone) {
+  // The coding gives the size; a remark that names a packed screen must name that one.
+  for (const ScreenSize size : kTextScreens) {
+    const Screen screen = patterned(size);
+    std::string packed;
+    std::string problem;
+    ASSERT_TRUE(writePackedListing(screen, 30000, &packed, &problem)) << problem;
+    const std::string data = packed.substr(packed.find("\r\n") + 2);
+    const std::string columns = std::to_string(size.columns);
+    const std::string rows = std::to_string(size.rows);
+    const std::string otherRows = size.rows == 50 ? "25" : "50";
+    const struct {
+      std::string first;  // line 30000
+      std::string problem;
+    } cases[] = {
+        {"", ""},
+        {"30000 REM PACKED SCREEN " + columns + " X " + rows + "\r\n", ""},
+        {"30000 ' my title screen\r\n", ""},
+        {"30000 REM packed screen 80 x " + otherRows + "\r\n",
+         "line 30000: the remark's size is not the one its DATA gives: " + columns + " x " + rows},
+    };
+    for (const auto& c : cases) {
+      const Outcome outcome = readText(c.first + data, 30000);
+      EXPECT_EQ(outcome.problem, c.problem) << c.first << columns << " x " << rows;
+      if (c.problem.empty()) {
+        EXPECT_EQ(outcome.screen.size, size) << c.first;
+        EXPECT_EQ(outcome.screen.cells, screen.cells) << c.first;
+        EXPECT_TRUE(outcome.screen.packedListing) << c.first;
+      }
+    }
+  }
+}
+
 TEST(ListingFormatTest, WritesA40By25ScreenAsCellpackDoes) {
   const Screen screen = patterned({40, 25});
   CellImage image;

@@ -203,6 +203,67 @@ TEST(ListingReaderTest, NamesTheLineAndWhatIsWrong) {
   }
 }
 
+TEST(ListingReaderTest, RefusesALineLongerThanBasicHolds) {
+  // A BASIC line holds 255 characters: its number and the blanks before it count, its line end
+  // does not. A DATA line of 34 characters and ":REM " leave 216 for the remark.
+  const std::string data = " data 00,00,00,00,00,00,00,00:REM ";
+  const struct {
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {dataLines({{30010, data + std::string(216, 'x')}}), ""},
+      {dataLines({{30010, data + std::string(217, 'x')}}),
+       "line 30010: 256 characters, more than a BASIC line's 255"},
+      {dataLines({{30010, data + std::string(216, 'x')}}, "\n"), ""},
+      {" " + dataLines({{30000, ""}, {30010, data + std::string(216, 'x')}}),
+       "line 30010: 256 characters, more than a BASIC line's 255"},
+      {dataLines({{30010, " data 00,00,00,00,00,00,00,00:REM" + std::string(240, 'x')}}),
+       "line 30010: 278 characters, more than a BASIC line's 255"},
+      // The remarks too; a line given twice is refused at its copy that is too long.
+      {dataLines({{30000, " '" + std::string(248, 'x')}}), ""},
+      {dataLines({{31260, " '" + std::string(249, 'x')}}),
+       "line 31260: 256 characters, more than a BASIC line's 255"},
+      {"31270 data 0,0,0,0,0,0,0,0:'" + std::string(240, 'x') + "\r\n" + dataLines(),
+       "line 31270: 268 characters, more than a BASIC line's 255"},
+      // Past the listing's last line the lines are the program's.
+      {dataLines() + "32520 '" + std::string(300, 'x') + "\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(problemOf(c.text), c.problem) << c.text.substr(0, 300);
+  }
+}
+
+TEST(ListingReaderTest, TellsAPackedListingByItsRemarkOrItsFirstDataString) {
+  // Its first DATA item is a string, which no hex listing holds: whatever its remark, or none.
+  const std::string packed =
+      "the listing is a packed screen, written by cellconv --packed, which only cellconv reads: "
+      "cellconv GAME.BAS screen.csv";
+  const std::string strings = "30010 DATA \"K<#T20\"\r\n30020 DATA \"#T07\"\r\n";
+  const struct {
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {"30000 REM packed screen 40 x 25\r\n" + strings, packed},
+      {"30000 REM PACKED SCREEN 40 X 25\r\n" + strings, packed},
+      {"30000 rem Packed Screen 80 x 50\r\n30010 data 00,00,00,00,00,00,00,00\r\n", packed},
+      {strings, packed},
+      {"10 PRINT\r\n30000 ' my screen\r\n" + strings, packed},
+      {"30010 DATA  \"\r\n", packed},
+      // BASIC keeps a line's last copy.
+      {"30010 DATA 00,00,00,00,00,00,00,00\r\n" + strings, packed},
+      {strings + "30010 DATA 00,00,00,00,00,00,00,00\r\n",
+       "line 30010: item 1 is not one or two hex digits"},
+      // A string elsewhere is a hex listing's fault.
+      {dataLines({{30020, " data \"00\",00,00,00,00,00,00,00"}}),
+       "line 30020: item 1 is not one or two hex digits"},
+      {dataLines({{30010, " data 00,\"00\",00,00,00,00,00,00"}}),
+       "line 30010: item 2 is not one or two hex digits"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(problemOf(c.text), c.problem) << c.text.substr(0, 80);
+  }
+}
+
 TEST(ListingReaderTest, ReadsAListingNumberedFromAnotherLine) {
   std::string text = "10 RESTORE 1010\r\n";
   for (int line = 1000; line <= 3510; line += 10) {

@@ -28,6 +28,17 @@ const std::string kBlankCharacters = "K<" + blankString("20");  // with the size
 const std::string kBlankAttributes = blankString("07");
 const std::string kBlankData =
     "DATA \"" + kBlankCharacters + "\"\n120 DATA \"" + kBlankAttributes + "\"\n";
+// A blank 80 x 25 screen ('s' 80 '<' 25), coded by hand: each plane's first cell as a byte,
+// then 1999 repeats, 18 long ones of 108 ('m~') and one of 55 ('m' and 55 - 17, 'I').
+std::string blank80By25(const char* byte) {
+  std::string symbols = std::string("#T") + byte;
+  for (int repeat = 0; repeat < 18; ++repeat) {
+    symbols += "m~";
+  }
+  return symbols + "mI";
+}
+const std::string kBlank80By25Data = "DATA \"s<" + blank80By25("20") + "\"\n120 DATA \"" +
+                                     blank80By25("07") + "\"\n";
 
 Screen randomScreen(ScreenSize size, unsigned seed) {
   Screen screen = Screen::blank(size);
@@ -131,14 +142,20 @@ TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
       {"100 REM packed screen 40 x 25\n110 " + data + "130 PRINT\n130 PRINT\n", ""},
       // The remark, given twice, is still a remark.
       {"100 REM packed screen 40 x 25\n110 " + data + "100 REM packed screen 40 x 25\n", ""},
-      {after(std::string(250, ' ')),
-       "line 110: more than 255 characters, more than a BASIC line holds"},
-      // A line's text after its number holds at most 255 characters; the first line's too.
-      {"100 REM packed screen 40 x 25\n110" + paddedTo(255, first) + "\n" + second, ""},
-      {"100 REM packed screen 40 x 25\n110" + paddedTo(256, first) + "\n" + second,
-       "line 110: more than 255 characters, more than a BASIC line holds"},
-      {"100" + std::string(230, ' ') + "REM packed screen 40 x 25X\n110 " + data,
-       "line 100: not the remark of a packed screen"},
+      // A BASIC line holds 255 characters, its number and the blanks before it counted: line
+      // 110's 37 characters and 250 blanks are 287.
+      {after(std::string(250, ' ')), "line 110: 287 characters, more than a BASIC line's 255"},
+      {"100 REM packed screen 40 x 25\n110" + paddedTo(252, first) + "\n" + second, ""},
+      {"100 REM packed screen 40 x 25\n110" + paddedTo(253, first) + "\n" + second,
+       "line 110: 256 characters, more than a BASIC line's 255"},
+      {"100 REM packed screen 40 x 25\n 110" + paddedTo(252, first) + "\n" + second,
+       "line 110: 256 characters, more than a BASIC line's 255"},
+      {"100" + std::string(227, ' ') + "REM packed screen 40 x 25\n110 " + data, ""},
+      {"100" + std::string(228, ' ') + "REM packed screen 40 x 25\n110 " + data,
+       "line 100: 256 characters, more than a BASIC line's 255"},
+      // Whichever copy of the remark is too long, MERGE stops there.
+      {"100 REM" + std::string(250, 'x') + "\n100 REM packed screen 40 x 25\n110 " + data,
+       "line 100: 257 characters, more than a BASIC line's 255"},
       {"100 REM packed screen 40 x 25\n110 " + data + "105 PRINT\n",
        "line 105: not part of the packed listing"},
       {"100 REM packed screen 40 x 25\n110 data \"" + kBlankCharacters + "\"  \n" + second, ""},
@@ -166,8 +183,20 @@ TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
       {"100 REM packed screen 40 x 25\n110 DATA \"" +
            kBlankCharacters.substr(0, kBlankCharacters.size() - 1) + "\"\n" + second,
        "line 110: the token at 25 runs past the string's end"},
-      {"100 ' packed screen 40 x 25\n110 " + data, "line 100: not the remark of a packed screen"},
-      {"110 " + data, "line 100: not the remark of a packed screen"},
+      // The remark's size must be the coding's, rows as well as columns.
+      {"100 REM packed screen 80 x 25\n110 " + kBlank80By25Data, ""},
+      {"100 REM packed screen 80 x 50\n110 " + kBlank80By25Data,
+       "line 100: the remark's size is not the one its DATA gives: 80 x 25"},
+      {"100 rem PACKED Screen 80 X 43\n110 " + kBlank80By25Data,
+       "line 100: the remark's size is not the one its DATA gives: 80 x 25"},
+      // A remark an editor changed, or a cruncher dropped, leaves the coding to give the size.
+      {"100 REM PACKED SCREEN 40 X 25\n110 " + data, ""},
+      {"100 ' packed screen 40 x 25\n110 " + data, ""},
+      {"100 REM title\n110 " + data, ""},
+      {"110 " + data, ""},
+      {"110 " + kBlank80By25Data, ""},
+      {"100 PRINT\n110 " + data, "line 100: not a remark"},
+      {"100 DATA \"K<\"\n110 " + data, "line 100: not a remark"},
   };
   for (const auto& test : cases) {
     Screen screen;
@@ -177,7 +206,7 @@ TEST(PackedListingTest, RefusesADamagedListingNamingTheLine) {
   }
 }
 
-TEST(PackedListingTest, TellsThePackedRemarkExactlyAsItIsWritten) {
+TEST(PackedListingTest, TellsThePackedRemarkAsItIsWrittenInAnyLetterCase) {
   const struct {
     const char* text;  // what follows the first line's number
     ScreenSize size;   // {0, 0}: not the packed remark
@@ -189,9 +218,10 @@ TEST(PackedListingTest, TellsThePackedRemarkExactlyAsItIsWritten) {
       {" rem packed screen 80 x 25", {80, 25}},
       {"\tReM packed screen 80 x 43", {80, 43}},
       {"REM packed screen 40 x 25", {40, 25}},
-      // The remark's text is only the one written.
-      {" REM PACKED SCREEN 40 X 25", {}},
-      {" REM Packed screen 40 x 25", {}},
+      // Its letters in any case, as an editor may change them.
+      {" REM PACKED SCREEN 40 X 25", {40, 25}},
+      {" REM Packed screen 80 X 50", {80, 50}},
+      // Else the remark's text is only the one written.
       {" ' packed screen 40 x 25", {}},
       {" ' my packed screen", {}},
       {" REM my packed screen 40 x 25", {}},

@@ -170,9 +170,17 @@ TEST(CellunpackTest, SendsAPackedListingToCellconv) {
     EXPECT_EQ(run.exitStatus, 1) << first;
     EXPECT_EQ(run.out, "") << first;
   }
+  // So is a listing whose remark an editor changed or a cruncher dropped: its first DATA item
+  // is a string, which no hex listing holds.
+  for (const char* first : {"30000 REM PACKED SCREEN 40 X 25\r\n", "30000 ' title\r\n", ""}) {
+    const RunResult run = runCellunpack(std::string(first) + "30010 DATA \"K<#C9\"\r\n");
+    EXPECT_EQ(run.err,
+              "the listing is a packed screen, written by cellconv --packed, which only "
+              "cellconv reads: cellconv GAME.BAS screen.csv\r\n")
+        << first;
+    EXPECT_EQ(run.exitStatus, 1) << first;
+  }
   // Another remark in that place is a hex listing's, whatever it says.
-  EXPECT_EQ(runCellunpack("30000 ' packed screen 80 x 25\r\n30010 DATA \"K<#C9\"\r\n").err,
-            "line 30010: item 1 is not one or two hex digits\r\n");
   const RunResult hex = runCellpack(commaSeparated({}));
   const RunResult mine =
       runCellunpack("30000 ' my packed screen" + hex.out.substr(hex.out.find("\r\n")));

@@ -24,6 +24,10 @@ struct EitherListing {
     hex.lineByte(byte);
     packed.lineByte(byte);
   }
+  void endLine(std::size_t characters) {
+    hex.endLine(characters);
+    packed.endLine(characters);
+  }
 
   ListingParser hex;
   PackedListingParser packed;

@@ -46,6 +46,8 @@ void ListingParser::startLine(int number, bool twice) {
   trailing_ = {};
   if (line_ == 0) {
     firstLineText_ = {};
+  } else if (line_ == 1) {
+    firstItemString_ = false;
   }
   keywordMatched_ = 0;
   statement_ = Statement::kKeyword;
@@ -57,10 +59,6 @@ void ListingParser::lineByte(char byte) {
     return;
   }
   statementByte(byte);
-  if (byte == '\n') {
-    endLine();
-    return;
-  }
   if (head_.view().empty() && isBlank(byte)) {
     return;
   }
@@ -70,11 +68,15 @@ void ListingParser::lineByte(char byte) {
   }
 }
 
-// What the line is to the listing of each size that spans it.
-void ListingParser::endLine() {
+// The line has ended: what it is to the listing of each size that spans it.
+void ListingParser::endLine(std::size_t characters) {
+  if (line_ < 0) {
+    return;
+  }
+  statementByte('\n');
   const bool remark = startsWithRemark(head_.view());
   if (line_ == 0) {
-    packed_ = !firstLineText_.overflowed() && isPackedRemark(firstLineText_.view());
+    packedRemark_ = !firstLineText_.overflowed() && isPackedRemark(firstLineText_.view());
   }
   for (std::size_t size = 0; size < kSizeCount; ++size) {
     const bool remarkLine = line_ == 0 || line_ == attrRemarkLine(size);
@@ -84,7 +86,9 @@ void ListingParser::endLine() {
     if (line_ > lastLine(size)) {
       continue;
     }
-    if (remarkLine && !remark) {
+    if (characters > kMostLineCharacters) {
+      noteProblem(size, overlongLine(characters).view());
+    } else if (remarkLine && !remark) {
       noteProblem(size, "not a remark");
     } else if (!remarkLine && twice_) {
       noteProblem(size, "DATA line given twice");
@@ -140,6 +144,11 @@ void ListingParser::item(char byte) {
       statement_ = Statement::kItemEnd;
     }
     return;
+  }
+  // The first DATA line of a packed listing starts with a string, which a hex listing never
+  // holds.
+  if (byte == '"' && line_ == 1 && items_ == 0 && statement_ == Statement::kItemStart) {
+    firstItemString_ = true;
   }
   // BASIC ends a DATA statement at a colon as at the end of its line.
   if (byte == ',' || byte == '\n' || byte == ':') {
@@ -273,7 +282,7 @@ std::size_t ListingParser::sizeWithoutRemark(std::string* error) const {
 }
 
 bool ListingParser::finish(ListedScreen* screen, std::string* error) const {
-  if (packed_) {
+  if (packed()) {
     *error =
         "the listing is a packed screen, written by cellconv --packed, which only cellconv "
         "reads: cellconv GAME.BAS screen.csv";

@@ -40,6 +40,7 @@ struct ListedScreen {
 // and no other line may stand, since BASIC would READ its DATA; each DATA line must appear exactly
 // once, as its number, optional blanks, DATA in any letter case and eight comma-separated items of
 // one or two hex digits with optional blanks around them, then, after a colon, at most a remark.
+// No line of the listing may pass a BASIC line's kMostLineCharacters (program_text.hpp).
 // The first problem in the order of the input is told, naming the BASIC line; nothing is guessed.
 class ListingParser {
  public:
@@ -47,9 +48,12 @@ class ListingParser {
 
   void startLine(int number, bool twice);
   void lineByte(char byte);
+  void endLine(std::size_t characters);
 
-  // Whether the last copy of line F is the remark of a packed listing (packed_listing.hpp).
-  [[nodiscard]] bool packed() const { return packed_; }
+  // Whether the program holds a packed listing (packed_listing.hpp) rather than a hex one: the
+  // last copy of line F is its remark, or, should the remark be changed or gone, the first
+  // item of line F + 10's DATA is a string.
+  [[nodiscard]] bool packed() const { return packedRemark_ || firstItemString_; }
 
   // The program has ended: fills `screen` when the listing is whole; else says in `error` what
   // is wrong.
@@ -69,7 +73,6 @@ class ListingParser {
     kWrong,       // what is wrong is in wrongStatement_
   };
 
-  void endLine();
   void statementByte(char byte);
   void keyword(char byte);
   void startItem();
@@ -97,7 +100,8 @@ class ListingParser {
   // The first line's text after its blanks, however many, to tell the remark of a packed
   // listing.
   FixedText<40> firstLineText_;
-  bool packed_ = false;
+  bool packedRemark_ = false;
+  bool firstItemString_ = false;
   Statement statement_ = Statement::kKeyword;
   std::size_t keywordMatched_ = 0;
   int items_ = 0;

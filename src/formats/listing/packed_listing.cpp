@@ -14,9 +14,6 @@
 
 namespace {
 
-// The most of a line's text that is kept: a BASIC line holds at most 255 characters.
-constexpr std::size_t kMostLineText = 255;
-
 using RemarkText = FixedText<40>;
 
 // What the first line says after REM.
@@ -88,6 +85,10 @@ bool writePackedListing(const Screen& screen, int firstLineNumber, std::string* 
   if (!checkLastLineNumber("packed listing", screen.size, firstLineNumber, last, error)) {
     return false;
   }
+  // Its longest line, a full string's from BASIC's last line number, fits a BASIC line.
+  static_assert(decimalDigits(kLargestLineNumber) + std::string_view(" DATA \"\"").size() +
+                    kMostSymbolsPerString <=
+                kMostLineCharacters);
   const RemarkText remark = remarkText(screen.size);
   std::string text = std::to_string(firstLineNumber) + " REM" + std::string(remark.view()) + "\r\n";
   int number = firstLineNumber;
@@ -106,9 +107,11 @@ bool isPackedRemark(std::string_view text, ScreenSize* size) {
     return false;
   }
   text.remove_prefix(3);
-  const auto* const screen =
-      std::find_if(kTextScreens.begin(), kTextScreens.end(),
-                   [text](ScreenSize candidate) { return text == remarkText(candidate).view(); });
+  const auto sameLetters = [](char a, char b) { return toUpper(a) == toUpper(b); };
+  const auto* const screen = std::find_if(
+      kTextScreens.begin(), kTextScreens.end(), [text, sameLetters](ScreenSize candidate) {
+        return std::ranges::equal(text, remarkText(candidate).view(), sameLetters);
+      });
   if (screen == kTextScreens.end()) {
     return false;
   }
@@ -122,41 +125,49 @@ void PackedListingParser::startLine(int number, bool twice) {
   // BASIC keeps the last copy of a line; a DATA line given twice is refused when it is read.
   current_ = &lines_[number];
   current_->text.clear();
-  current_->tooLong = false;
   current_->twice = twice;
 }
 
 void PackedListingParser::lineByte(char byte) {
-  if (byte == '\n') {
-    current_ = nullptr;
-  } else if (current_->text.size() < kMostLineText) {
+  if (current_->text.size() < kMostLineCharacters) {
     current_->text += byte;
-  } else {
-    current_->tooLong = true;
   }
 }
 
+void PackedListingParser::endLine(std::size_t characters) {
+  // MERGE stops at a line too long for BASIC, whichever copy it is.
+  current_->characters = std::max(current_->characters, characters);
+  current_ = nullptr;
+}
+
 bool PackedListingParser::finish(Screen* screen, std::string* error) const {
+  // The size the remark gives, if it is the packed remark.
   ScreenSize remarked;
-  if (lines_.empty() || lines_.begin()->first != firstLineNumber_ ||
-      lines_.begin()->second.tooLong || !isPackedRemark(lines_.begin()->second.text, &remarked)) {
-    return lineProblem(firstLineNumber_, "not the remark of a packed screen", "", error);
+  auto line = lines_.begin();
+  if (line != lines_.end() && line->first == firstLineNumber_) {
+    if (line->second.characters > kMostLineCharacters) {
+      return lineProblem(line->first, "", overlongLine(line->second.characters).view(), error);
+    }
+    if (!startsWithRemark(skipBlanks(line->second.text))) {
+      return lineProblem(line->first, "not a remark", "", error);
+    }
+    isPackedRemark(line->second.text, &remarked);
+    ++line;
   }
   PackedDecoder decoder;
   long expected = firstLineNumber_;
-  for (auto line = std::next(lines_.begin()); !decoder.whole(); ++line) {
+  for (; !decoder.whole(); ++line) {
     expected += kLineStep;
     if (line == lines_.end() || line->first != expected) {
       const bool stray = line != lines_.end() && line->first < expected;
       return lineProblem(stray ? line->first : expected,
                          stray ? "not part of the packed listing" : "DATA line missing", "", error);
     }
+    if (line->second.characters > kMostLineCharacters) {
+      return lineProblem(line->first, "", overlongLine(line->second.characters).view(), error);
+    }
     if (line->second.twice) {
       return lineProblem(line->first, "DATA line given twice", "", error);
-    }
-    if (line->second.tooLong) {
-      return lineProblem(line->first, "more than 255 characters, more than a BASIC line holds", "",
-                         error);
     }
     std::string_view symbols;
     if (const std::string problem = dataString(line->second.text, &symbols); !problem.empty()) {
@@ -166,9 +177,9 @@ bool PackedListingParser::finish(Screen* screen, std::string* error) const {
       return lineProblem(line->first, "", problem, error);
     }
   }
-  // The remark's size must be the one the coding gives.
+  // The packed remark's size must be the one the coding gives.
   const Screen& decoded = decoder.screen();
-  if (decoded.size != remarked) {
+  if (remarked != ScreenSize{} && decoded.size != remarked) {
     FixedText<24> size;
     size.appendf("%u x %u", decoded.size.columns, decoded.size.rows);
     return lineProblem(firstLineNumber_,

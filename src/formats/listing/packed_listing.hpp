@@ -8,6 +8,7 @@
 // READing it, as examples/drawpacked.bas does.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,22 +21,26 @@
 bool writePackedListing(const Screen& screen, int firstLineNumber, std::string* bytes,
                         std::string* error);
 
-// True when `text`, what follows a line's number, is the first line of a packed listing exactly
-// as writePackedListing writes it: blanks, REM in any letter case (as BASIC takes its keywords),
-// then " packed screen C x R" for a text screen of C columns and R rows, which goes to `size`.
+// True when `text`, what follows a line's number, is the first line of a packed listing as
+// writePackedListing writes it, in any letter case (as an editor may change it, and as BASIC
+// takes its keywords): blanks, REM, then " packed screen C x R" for a text screen of C columns
+// and R rows, which goes to `size`.
 bool isPackedRemark(std::string_view text, ScreenSize* size = nullptr);
 
 // Reads the packed listing numbered from F out of a program's lines numbered F to F +
-// kListingSpan (listing_layout.hpp), as NumberedLines (program_text.hpp) hands them. Line F must
-// be the packed remark; lines after the listing's last are the program's own; any other line
-// between them is refused, as BASIC would READ its DATA, and so is a DATA line given twice. Each
-// line's text is kept until the program has ended, at most a BASIC line's 255 characters.
+// kListingSpan (listing_layout.hpp), as NumberedLines (program_text.hpp) hands them. Line F is
+// the packed remark, whose size must be the coding's; or, changed by an editor or dropped by a
+// cruncher, any remark or no line at all, the coding giving the size. Lines after the listing's
+// last are the program's own; any other line between them is refused, as BASIC would READ its
+// DATA, and so is a DATA line given twice and a line longer than BASIC holds. Each line's text
+// is kept until the program has ended, at most kMostLineCharacters.
 class PackedListingParser {
  public:
   explicit PackedListingParser(int firstLineNumber) : firstLineNumber_(firstLineNumber) {}
 
   void startLine(int number, bool twice);
   void lineByte(char byte);
+  void endLine(std::size_t characters);
 
   // The program has ended: fills `screen` when the listing is whole; else says in `error` what
   // is wrong, naming the line.
@@ -45,7 +50,7 @@ class PackedListingParser {
   struct Line {
     std::string text;  // what follows the number, up to the line feed
     bool twice = false;
-    bool tooLong = false;
+    std::size_t characters = 0;  // of its longest copy, the whole line
   };
 
   int firstLineNumber_;

@@ -10,6 +10,12 @@ constexpr char kProtectedMark = '\xFE';
 
 }  // namespace
 
+FixedText<64> overlongLine(std::size_t characters) {
+  FixedText<64> text;
+  text.appendf("%zu characters, more than a BASIC line's %zu", characters, kMostLineCharacters);
+  return text;
+}
+
 bool savedAsText(std::string_view start, std::string* error) {
   // A program saved in the interpreter's tokenized form starts with 0xFF, or with 0xFE when it
   // is protected; only a program saved as text holds readable DATA lines.

@@ -2,6 +2,7 @@
 // split into its numbered lines for the readers of the listings it may hold.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ascii.hpp"
+#include "io/fixed_text.hpp"
 
 // True when `text` starts a remark: an apostrophe, or REM in any letter case (as BASIC takes
 // its keywords).
@@ -28,12 +30,21 @@ bool savedAsText(std::string_view start, std::string* error);
 bool readProgramText(std::FILE* input, const std::function<void(std::string_view)>& take,
                      std::string* error);
 
+// The most characters a line of a BASIC program holds: all of them from the line's first, the
+// blanks before its number and the number included, to its end (CR and LF not counted). BASIC
+// refuses a longer line ("Line buffer overflow"), and MERGE stops there.
+inline constexpr std::size_t kMostLineCharacters = 255;
+
+// What is wrong with a line of `characters` characters, more than kMostLineCharacters.
+FixedText<64> overlongLine(std::size_t characters);
+
 // Splits a program's text, as it streams past, into its numbered lines: those that start, after
 // blanks, with decimal digits. Of the lines numbered from `first` to `last`, it hands `handler`
 // the number and whether a line of that number came before (BASIC would keep only the last
-// copy), as handler.startLine(number, twice), and then every byte after the digits up to the
-// line feed that ends the line, that line feed included, as handler.lineByte(byte); a last line
-// without one gets one at finish(). Other lines are skipped.
+// copy), as handler.startLine(number, twice), then every byte after the digits up to the line
+// feed that ends the line as handler.lineByte(byte), and at that line feed, or at finish() for a
+// last line without one, the characters of the whole line, as handler.endLine(characters).
+// Other lines are skipped.
 template <typename Handler>
 class NumberedLines {
  public:
@@ -41,34 +52,12 @@ class NumberedLines {
       : first_(first), seen_(static_cast<std::size_t>(last - first + 1)) {}
 
   void feed(char byte, Handler& handler) {
-    switch (state_) {
-      case State::kLineStart:
-        if (isDigit(byte)) {
-          number_ = byte - '0';
-          state_ = State::kNumber;
-        } else if (!isBlank(byte) && byte != '\n') {
-          state_ = State::kSkipped;
-        }
-        return;
-      case State::kNumber:
-        if (isDigit(byte)) {
-          number_ = number_ < kNumberCap ? number_ * 10 + (byte - '0') : kNumberCap;
-          return;
-        }
-        startLine(handler);
-        feed(byte, handler);
-        return;
-      case State::kSkipped:
-        if (byte == '\n') {
-          state_ = State::kLineStart;
-        }
-        return;
-      case State::kHanded:
-        handler.lineByte(byte);
-        if (byte == '\n') {
-          state_ = State::kLineStart;
-        }
-        return;
+    if (byte != '\n') {
+      ++characters_;
+    }
+    step(byte, handler);
+    if (byte == '\n') {
+      characters_ = 0;
     }
   }
 
@@ -102,6 +91,41 @@ class NumberedLines {
   // Larger than any line number; digits beyond it no longer change which line it is.
   static constexpr int kNumberCap = 1000000;
 
+  // A byte of the line, counted in characters_ already.
+  void step(char byte, Handler& handler) {
+    switch (state_) {
+      case State::kLineStart:
+        if (isDigit(byte)) {
+          number_ = byte - '0';
+          state_ = State::kNumber;
+        } else if (!isBlank(byte) && byte != '\n') {
+          state_ = State::kSkipped;
+        }
+        return;
+      case State::kNumber:
+        if (isDigit(byte)) {
+          number_ = number_ < kNumberCap ? number_ * 10 + (byte - '0') : kNumberCap;
+          return;
+        }
+        startLine(handler);
+        step(byte, handler);
+        return;
+      case State::kSkipped:
+        if (byte == '\n') {
+          state_ = State::kLineStart;
+        }
+        return;
+      case State::kHanded:
+        if (byte == '\n') {
+          handler.endLine(characters_);
+          state_ = State::kLineStart;
+        } else {
+          handler.lineByte(byte);
+        }
+        return;
+    }
+  }
+
   void startLine(Handler& handler) {
     const int offset = number_ - first_;
     if (offset < 0 || static_cast<std::size_t>(offset) >= seen_.size()) {
@@ -118,6 +142,7 @@ class NumberedLines {
   std::vector<bool> seen_;
   State state_ = State::kLineStart;
   int number_ = 0;
+  std::size_t characters_ = 0;  // of the line so far, its line feed not counted
 };
 
 // Reads the lines of `input` numbered from `first` to `last` into `handler`, as NumberedLines
