@@ -1,5 +1,6 @@
 #include "convert/conversion.hpp"
 
+#include "convert/format_by_content.hpp"
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,8 @@ bool readText(Format format, const InputFile& input, const ConversionOptions& op
               Picture* picture, std::string* error) {
   Screen screen;
   const bool read = format == Format::kValues
-                        ? readValues(input.stream(), &screen, error)
-                        : readListing(input.stream(), options.firstLineNumber, &screen, error);
+                        ? readValues(input.text(), &screen, error)
+                        : readListing(input.text(), options.firstLineNumber, &screen, error);
   if (read) {
     putScreen(screen, picture);
     if (screen.packedListing) {
@@ -132,10 +133,47 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
   }
 }
 
+bool readsAsText(Format format) { return format == Format::kValues || format == Format::kListing; }
+
+// Looks at what the input plainly is: where that is another format than `*format`, one
+// that can be read, a file named for the one is read as the other (`*format` becomes it, and
+// `note` says so), and --from is obeyed with a warning in `note`. Returns false, with `error`
+// saying what the file holds, for a file named for a format that holds something else that
+// cannot be read.
+bool checkContent(Format* format, FormatOrigin origin, InputFile& input, std::string* note,
+                  std::string* error) {
+  std::string head;
+  if (!input.peek(kContentLookedAt, &head, error)) {
+    return false;
+  }
+  const std::optional<Content> content = formatByContent(head, input.knownSize());
+  // Plain text is any text, and a BASIC program in any form is the listing reader's to judge.
+  if (!content || content->format == *format || (content->text && *format == Format::kText) ||
+      (content->basicProgram && *format == Format::kListing)) {
+    return true;
+  }
+  const std::string named(nameOf(*format));
+  const std::string holds(content->name);
+  if (origin == FormatOrigin::kGiven) {
+    *note = "read as " + named + ", as --from says, though the bytes are those of " + holds;
+    return true;
+  }
+  if (!content->format) {
+    *error = "the name says " + named + ", but the file holds " + holds +
+             ", which cellconv cannot read" +
+             (content->advice.empty() ? "" : ": " + std::string(content->advice));
+    return false;
+  }
+  *format = *content->format;
+  *note = "the name says " + named + ", but the file holds " + holds + ": read as " +
+          std::string(nameOf(*format));
+  return true;
+}
+
 }  // namespace
 
-bool readScreen(Format format, const std::string& path, const ConversionOptions& options,
-                Screen* screen, std::string* error) {
+bool readScreen(Format* format, FormatOrigin origin, const std::string& path,
+                const ConversionOptions& options, Screen* screen, std::string* error) {
   InputFile input;
   if (!input.open(path, error)) {
     return false;
@@ -145,10 +183,20 @@ bool readScreen(Format format, const std::string& path, const ConversionOptions&
     *error = emptyInputMessage(path);
     return false;
   }
+  std::string note;
+  if (!checkContent(format, origin, input, &note, error)) {
+    return false;
+  }
   Picture picture(options.window(), options.iceColors);
-  const bool read = format == Format::kValues || format == Format::kListing
-                        ? readText(format, input, options, &picture, error)
-                        : readBinary(format, path, input, options, &picture, error);
+  if (!note.empty()) {
+    picture.addNote(note);
+  }
+  const bool read = readsAsText(*format)
+                        ? readText(*format, input, options, &picture, error)
+                        : readBinary(*format, path, input, options, &picture, error);
+  if (!read && !note.empty()) {
+    *error = note + "; " + *error;
+  }
   return read && picture.finish(screen, error);
 }
 
