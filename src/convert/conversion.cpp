@@ -170,6 +170,31 @@ bool checkContent(Format* format, FormatOrigin origin, InputFile& input, std::st
   return true;
 }
 
+// "an 80 x 43", "a 40 x 25".
+std::string aScreenOf(ScreenSize size) {
+  FixedText<32> text;
+  text.appendf("%s %u x %u", size.columns == 80 || size.columns == 8 ? "an" : "a", size.columns,
+               size.rows);
+  return std::string(text.view());
+}
+
+// What the user is told when a picture of `size` is written on the larger text screen `fits`:
+// a loader for another screen would draw it wrong, so the line names both and --size.
+std::string paddingNote(ScreenSize size, ScreenSize fits) {
+  FixedText<240> note;
+  note.appendf("the picture is %u x %u cells, written on %s screen, blank beyond it: ",
+               size.columns, size.rows, aScreenOf(fits).c_str());
+  constexpr std::uint32_t kRows = 25;
+  if (size.rows > kRows) {
+    const ScreenSize top{size.columns <= 40 ? 40U : 80U, kRows};
+    note.appendf("--size %ux%u takes %s screen of it instead (--at COLUMN,ROW, from another cell)",
+                 top.columns, top.rows, aScreenOf(top).c_str());
+  } else {
+    note.appendf("--size COLUMNSxROWS chooses another screen");
+  }
+  return std::string(note.view());
+}
+
 }  // namespace
 
 bool readScreen(Format* format, FormatOrigin origin, const std::string& path,
@@ -233,6 +258,7 @@ bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
              "COLUMN,ROW";
     return false;
   }
+  screen->notes.push_back(paddingNote(size, *fits));
   Screen fitted = Screen::blank(*fits);
   for (std::uint32_t row = 0; row < size.rows; ++row) {
     std::copy_n(screen->cells.begin() + 2 * std::ptrdiff_t{row} * size.columns,
@@ -243,6 +269,7 @@ bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
   fitted.palette = screen->palette;
   fitted.font = std::move(screen->font);
   fitted.sauce = std::move(screen->sauce);
+  fitted.notes = std::move(screen->notes);
   *screen = std::move(fitted);
   return true;
 }

@@ -22,8 +22,9 @@ bool readScreen(Format* format, FormatOrigin origin, const std::string& path,
                 const ConversionOptions& options, Screen* screen, std::string* error);
 
 // Makes `screen` what `format` can hold: a whole picture bound for values, a listing or BSAVE
-// becomes the smallest text screen that holds it, blank beyond it; a chosen window must be a
-// text screen for them. Returns true, or false with `error` saying why it cannot be.
+// becomes the smallest text screen that holds it, blank beyond it, and a note in its `notes`
+// names both sizes and --size; a chosen window must be a text screen for them. Returns true,
+// or false with `error` saying why it cannot be.
 bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
                std::string* error);
 

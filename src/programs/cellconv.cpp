@@ -85,9 +85,15 @@ int main(int argc, char** argv) {
            error.c_str());
     return EXIT_FAILURE;
   }
-  for (const std::string& note : screen.notes) {
-    report("cellconv: %s: %s", nameForMessages(arguments.input, "standard input"), note.c_str());
-  }
+  // What the reading, and then the fitting to the output, have to say.
+  std::size_t notesSaid = 0;
+  const auto sayNotes = [&] {
+    for (; notesSaid < screen.notes.size(); ++notesSaid) {
+      report("cellconv: %s: %s", nameForMessages(arguments.input, "standard input"),
+             screen.notes[notesSaid].c_str());
+    }
+  };
+  sayNotes();
   if (arguments.info) {
     const Utf8ColourConsole console;  // the SAUCE words are in UTF-8
     return deliverBytes(describeScreen(arguments.from, screen, arguments.options),
@@ -99,6 +105,7 @@ int main(int argc, char** argv) {
            error.c_str());
     return EXIT_FAILURE;
   }
+  sayNotes();
   const char* outputName = nameForMessages(arguments.output, "standard output");
   const bool toStandardOutput = arguments.output.empty() || arguments.output == "-";
   // The output is opened when its first bytes are ready, after the writer has checked that it
