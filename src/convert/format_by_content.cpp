@@ -104,7 +104,7 @@ bool numberedProgram(std::string_view head, Size size) {
     while (!line.empty() && isBlank(line.front())) {
       line.remove_prefix(1);
     }
-    if (line.empty() || line.find_first_not_of("\r") == std::string_view::npos) {
+    if (line.find_first_not_of('\r') == std::string_view::npos) {
       continue;
     }
     std::uint32_t number = 0;
@@ -149,7 +149,7 @@ struct Signature {
 constexpr std::string_view kNotAPicture;
 constexpr std::string_view kSaveAsText = "save it as text (SAVE \"NAME\",A) and try again";
 
-const std::array<Signature, 17> kSignatures{{
+constexpr std::array<Signature, 17> kSignatures{{
     {"XBIN\x1A", nullptr, {Format::kXbin, "an XBin picture", kNotAPicture}},
     {"\x18TUNDRA24", nullptr, {Format::kTnd, "a TundraDraw picture", kNotAPicture}},
     {"\x04" "1.4", nullptr, {Format::kIdf, "an iCE Draw picture", kNotAPicture}},

@@ -44,7 +44,7 @@ std::size_t dropCarriageReturns(char* begin, std::size_t size) {
 
 }  // namespace
 
-TextInput::TextInput(TextSource source)
+TextInput::TextInput(const TextSource& source)
     : fd_(descriptorOf(source.stream)), taken_(source.taken), streamEnded_(source.ended) {}
 
 std::size_t TextInput::readMore(std::size_t size) {

@@ -21,7 +21,7 @@ inline constexpr const char* kUtf16Message =
 // look at them (InputFile::peek), which come first. When the stream ended within those bytes it
 // is not read again: a terminal would wait for a second end.
 struct TextSource {
-  // NOLINTNEXTLINE(google-explicit-constructor): a stream read from its start is a source
+  // cppcheck-suppress noExplicitConstructor ; a stream read from its start is a source
   TextSource(std::FILE* from) : stream(from) {}
   TextSource(std::FILE* from, std::string_view alreadyTaken, bool endedWithin)
       : stream(from), taken(alreadyTaken), ended(endedWithin) {}
@@ -33,7 +33,7 @@ struct TextSource {
 
 class TextInput {
  public:
-  explicit TextInput(TextSource source);
+  explicit TextInput(const TextSource& source);
 
   // The next piece of the filtered text, never empty until the text has ended; the view stays
   // valid until the next call. Hands over what the stream has to give as soon as it has it, so

@@ -26,7 +26,7 @@ bool savedAsText(std::string_view start, std::string* error);
 // Reads `input` to its end (or its first Ctrl-Z byte, carriage returns dropped), handing each
 // piece of its text to `take` as it comes. Returns true, or false with `error` saying why: a
 // read error, UTF-16 text, a program not saved as text, or no text at all.
-bool readProgramText(TextSource input, const std::function<void(std::string_view)>& take,
+bool readProgramText(const TextSource& input, const std::function<void(std::string_view)>& take,
                      std::string* error);
 
 // Splits a program's text, as it streams past, into its numbered lines: those that start, after
@@ -124,7 +124,7 @@ class NumberedLines {
 // Reads the lines of `input` numbered from `first` to `last` into `handler`, as NumberedLines
 // splits them, and ends them. Returns true, or false with `error` set as readProgramText sets it.
 template <typename Handler>
-bool readNumberedLines(TextSource input, int first, int last, Handler& handler,
+bool readNumberedLines(const TextSource& input, int first, int last, Handler& handler,
                        std::string* error) {
   NumberedLines<Handler> lines(first, last);
   const bool read = readProgramText(

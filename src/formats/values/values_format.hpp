@@ -14,7 +14,7 @@
 // other count is refused with a message that says how many commas there were and how many each
 // screen needs. Memory stays within the largest screen's values however long the input is.
 // Returns true, or false with `error` set.
-bool readValues(TextSource input, Screen* screen, std::string* error);
+bool readValues(const TextSource& input, Screen* screen, std::string* error);
 
 // The values of a text screen, as cellunpack writes them for 40 x 25: a line for every row of
 // cells, a comma after every value but the last, CR LF line ends. Refuses any other size of
