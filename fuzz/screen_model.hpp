@@ -108,7 +108,8 @@ inline std::pair<std::string, Screen> readThroughCellconv(Format format, const s
           "the input is written whole");
   Screen screen;
   std::string problem;
-  readScreen(format, "/proc/self/fd/" + std::to_string(fd), options, &screen, &problem);
+  readScreen(&format, FormatOrigin::kGiven, "/proc/self/fd/" + std::to_string(fd), options,
+             &screen, &problem);
   close(fd);
   return {problem, screen};
 }

@@ -89,7 +89,12 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"a.csv", "-"}, "'-' has no extension to tell its format; give --to"},
       {{"a.gif"},
        "'a.gif': unknown extension; give --from (values, listing, bin, xbin, ansi, bsave, adf, idf, "
-       "tnd, pcboard, avatar, text, png, term)"},
+       "tnd, pcboard, avatar, text)"},
+      {{"a.csv", "b.gif"},
+       "'b.gif': unknown extension; give --to (values, listing, bin, xbin, ansi, bsave, png, term)"},
+      {{"--from", "gif", "a.csv"},
+       "--from: unknown format 'gif' (values, listing, bin, xbin, ansi, bsave, adf, idf, tnd, "
+       "pcboard, avatar, text)"},
       {{"a.png", "b.bin"}, "png is for showing a screen; it cannot be read"},
       {{"--from", "term", "a.txt"}, "term is for showing a screen; it cannot be read"},
       {{"a.xb", "b.tnd"},
@@ -111,8 +116,7 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"--to", "idf", "a.xb", "-"},
        "idf can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
       {{"--to", "gif", "a.csv"},
-       "--to: unknown format 'gif' (values, listing, bin, xbin, ansi, bsave, adf, idf, tnd, "
-       "pcboard, avatar, text, png, term)"},
+       "--to: unknown format 'gif' (values, listing, bin, xbin, ansi, bsave, png, term)"},
       {{"--at", "40", "a.csv"}, "--at: '40' is not COLUMN,ROW (two numbers from 0)"},
       {{"--at", "-1,0", "a.csv"}, "--at: '-1,0' is not COLUMN,ROW (two numbers from 0)"},
       {{"--columns", "0", "a.bin"}, "--columns: '0' is not a width from 1 to 65535"},

@@ -20,7 +20,7 @@ TEST(FormatTest, KnowsEachFormatByItsName) {
       {"adf", Format::kAdf},
       {"idf", Format::kIdf},
       {"PNG", std::nullopt},
-      {"csv", std::nullopt},       {"", std::nullopt},
+      {"", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(formatNamed(c.name), c.format) << c.name;
@@ -28,6 +28,33 @@ TEST(FormatTest, KnowsEachFormatByItsName) {
       EXPECT_EQ(nameOf(*c.format), c.name);
     }
   }
+}
+
+TEST(FormatTest, KnowsAFormatByTheNamesOfItsExtensionsAndTheRenderersTypes) {
+  const struct {
+    std::string_view name;
+    std::optional<Format> format;
+  } cases[] = {
+      // the renderer's -t types: ans, adf, bin, idf, pcb, tnd, xb
+      {"ans", Format::kAnsi},      {"pcb", Format::kPcboard},   {"xb", Format::kXbin},
+      // the other extensions, without their dot
+      {"avt", Format::kAvatar},    {"csv", Format::kValues},    {"bas", Format::kListing},
+      {"xbin", Format::kXbin},     {"utf8ans", Format::kAnsi},  {"bsv", Format::kBsave},
+      {"asc", Format::kText},      {"nfo", Format::kText},      {"diz", Format::kText},
+      {"txt", Format::kText},
+      // a dot, another letter case or a part of a name is not a name
+      {".pcb", std::nullopt},      {"PCB", std::nullopt},       {"pc", std::nullopt},
+      {"ansi.", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(formatNamed(c.name), c.format) << c.name;
+  }
+}
+
+TEST(FormatTest, NamesTheFormatsThatCanBeReadOrWritten) {
+  EXPECT_EQ(formatNames(FormatUse::kRead),
+            "values, listing, bin, xbin, ansi, bsave, adf, idf, tnd, pcboard, avatar, text");
+  EXPECT_EQ(formatNames(FormatUse::kWrite), "values, listing, bin, xbin, ansi, bsave, png, term");
 }
 
 TEST(FormatTest, KnowsAFormatByItsExtensionInAnyCase) {

@@ -33,23 +33,23 @@ struct Parse {
   std::optional<Format> to;
 };
 
-bool formatOption(std::string_view option, std::string_view value, std::optional<Format>* format,
-                  std::string* error) {
+bool formatOption(std::string_view option, std::string_view value, FormatUse use,
+                  std::optional<Format>* format, std::string* error) {
   *format = formatNamed(value);
   if (!*format) {
     *error = std::string(option) + ": unknown format '" + std::string(value) + "' (" +
-             std::string(formatNames()) + ")";
+             formatNames(use) + ")";
     return false;
   }
   return true;
 }
 
 bool fromOption(std::string_view value, Parse* parse, std::string* error) {
-  return formatOption("--from", value, &parse->from, error);
+  return formatOption("--from", value, FormatUse::kRead, &parse->from, error);
 }
 
 bool toOption(std::string_view value, Parse* parse, std::string* error) {
-  return formatOption("--to", value, &parse->to, error);
+  return formatOption("--to", value, FormatUse::kWrite, &parse->to, error);
 }
 
 bool columnsOption(std::string_view value, Parse* parse, std::string* error) {
@@ -174,8 +174,9 @@ constexpr std::array<Option, 13> kOptions{{
 }};
 
 // The format of a file named on the command line: as given, or by the name's extension.
-bool decideFormat(const std::optional<Format>& given, const std::string& path, const char* option,
+bool decideFormat(const std::optional<Format>& given, const std::string& path, FormatUse use,
                   Format* format, std::string* error) {
+  const char* option = use == FormatUse::kRead ? "--from" : "--to";
   if (given) {
     *format = *given;
     return true;
@@ -186,8 +187,7 @@ bool decideFormat(const std::optional<Format>& given, const std::string& path, c
   }
   const std::optional<Format> byName = formatOfPath(path);
   if (!byName) {
-    *error = "'" + path + "': unknown extension; give " + option + " (" +
-             std::string(formatNames()) + ")";
+    *error = "'" + path + "': unknown extension; give " + option + " (" + formatNames(use) + ")";
     return false;
   }
   *format = *byName;
@@ -249,8 +249,9 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
     return false;
   }
   arguments->input = files[0];
+  arguments->fromGiven = parse.from.has_value();
   arguments->output = files.size() == 2 ? files[1] : "";
-  if (!decideFormat(parse.from, arguments->input, "--from", &arguments->from, error)) {
+  if (!decideFormat(parse.from, arguments->input, FormatUse::kRead, &arguments->from, error)) {
     return false;
   }
   if (!canRead(arguments->from)) {
@@ -259,7 +260,7 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
   }
   if (arguments->output.empty()) {
     arguments->to = parse.to.value_or(Format::kTerm);
-  } else if (!decideFormat(parse.to, arguments->output, "--to", &arguments->to, error)) {
+  } else if (!decideFormat(parse.to, arguments->output, FormatUse::kWrite, &arguments->to, error)) {
     return false;
   }
   if (!canWrite(arguments->to)) {

@@ -10,6 +10,7 @@ struct Arguments {
   std::string input;
   std::string output;  // empty: the terminal form on standard output
   Format from = Format::kValues;
+  bool fromGiven = false;  // --from said the input's format; else its name's extension did
   Format to = Format::kTerm;
   ConversionOptions options;
   bool help = false;

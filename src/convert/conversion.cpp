@@ -1,5 +1,6 @@
 #include "convert/conversion.hpp"
 
+#include "convert/format_by_content.hpp"
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,8 @@ bool readText(Format format, const InputFile& input, const ConversionOptions& op
               Picture* picture, std::string* error) {
   Screen screen;
   const bool read = format == Format::kValues
-                        ? readValues(input.stream(), &screen, error)
-                        : readListing(input.stream(), options.firstLineNumber, &screen, error);
+                        ? readValues(input.text(), &screen, error)
+                        : readListing(input.text(), options.firstLineNumber, &screen, error);
   if (read) {
     putScreen(screen, picture);
     if (screen.packedListing) {
@@ -132,10 +133,72 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
   }
 }
 
+bool readsAsText(Format format) { return format == Format::kValues || format == Format::kListing; }
+
+// Looks at what the input plainly is: where that is another format than `*format`, one
+// that can be read, a file named for the one is read as the other (`*format` becomes it, and
+// `note` says so), and --from is obeyed with a warning in `note`. Returns false, with `error`
+// saying what the file holds, for a file named for a format that holds something else that
+// cannot be read.
+bool checkContent(Format* format, FormatOrigin origin, InputFile& input, std::string* note,
+                  std::string* error) {
+  std::string head;
+  if (!input.peek(kContentLookedAt, &head, error)) {
+    return false;
+  }
+  const std::optional<Content> content = formatByContent(head, input.knownSize());
+  // Plain text is any text, and a BASIC program in any form is the listing reader's to judge.
+  if (!content || content->format == *format || (content->text && *format == Format::kText) ||
+      (content->basicProgram && *format == Format::kListing)) {
+    return true;
+  }
+  const std::string named(nameOf(*format));
+  const std::string holds(content->name);
+  if (origin == FormatOrigin::kGiven) {
+    *note = "read as " + named + ", as --from says, though the bytes are those of " + holds;
+    return true;
+  }
+  if (!content->format) {
+    *error = "the name says " + named + ", but the file holds " + holds +
+             ", which cellconv cannot read" +
+             (content->advice.empty() ? "" : ": " + std::string(content->advice));
+    return false;
+  }
+  *format = *content->format;
+  *note = "the name says " + named + ", but the file holds " + holds + ": read as " +
+          std::string(nameOf(*format));
+  return true;
+}
+
+// "an 80 x 43", "a 40 x 25".
+std::string aScreenOf(ScreenSize size) {
+  FixedText<32> text;
+  text.appendf("%s %u x %u", size.columns == 80 || size.columns == 8 ? "an" : "a", size.columns,
+               size.rows);
+  return std::string(text.view());
+}
+
+// What the user is told when a picture of `size` is written on the larger text screen `fits`:
+// a loader for another screen would draw it wrong, so the line names both and --size.
+std::string paddingNote(ScreenSize size, ScreenSize fits) {
+  FixedText<240> note;
+  note.appendf("the picture is %u x %u cells, written on %s screen, blank beyond it: ",
+               size.columns, size.rows, aScreenOf(fits).c_str());
+  constexpr std::uint32_t kRows = 25;
+  if (size.rows > kRows) {
+    const ScreenSize top{size.columns <= 40 ? 40U : 80U, kRows};
+    note.appendf("--size %ux%u takes %s screen of it instead (--at COLUMN,ROW, from another cell)",
+                 top.columns, top.rows, aScreenOf(top).c_str());
+  } else {
+    note.appendf("--size COLUMNSxROWS chooses another screen");
+  }
+  return std::string(note.view());
+}
+
 }  // namespace
 
-bool readScreen(Format format, const std::string& path, const ConversionOptions& options,
-                Screen* screen, std::string* error) {
+bool readScreen(Format* format, FormatOrigin origin, const std::string& path,
+                const ConversionOptions& options, Screen* screen, std::string* error) {
   InputFile input;
   if (!input.open(path, error)) {
     return false;
@@ -145,10 +208,20 @@ bool readScreen(Format format, const std::string& path, const ConversionOptions&
     *error = emptyInputMessage(path);
     return false;
   }
+  std::string note;
+  if (!checkContent(format, origin, input, &note, error)) {
+    return false;
+  }
   Picture picture(options.window(), options.iceColors);
-  const bool read = format == Format::kValues || format == Format::kListing
-                        ? readText(format, input, options, &picture, error)
-                        : readBinary(format, path, input, options, &picture, error);
+  if (!note.empty()) {
+    picture.addNote(note);
+  }
+  const bool read = readsAsText(*format)
+                        ? readText(*format, input, options, &picture, error)
+                        : readBinary(*format, path, input, options, &picture, error);
+  if (!read && !note.empty()) {
+    *error = note + "; " + *error;
+  }
   return read && picture.finish(screen, error);
 }
 
@@ -185,6 +258,7 @@ bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
              "COLUMN,ROW";
     return false;
   }
+  screen->notes.push_back(paddingNote(size, *fits));
   Screen fitted = Screen::blank(*fits);
   for (std::uint32_t row = 0; row < size.rows; ++row) {
     std::copy_n(screen->cells.begin() + 2 * std::ptrdiff_t{row} * size.columns,
@@ -195,6 +269,7 @@ bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
   fitted.palette = screen->palette;
   fitted.font = std::move(screen->font);
   fitted.sauce = std::move(screen->sauce);
+  fitted.notes = std::move(screen->notes);
   *screen = std::move(fitted);
   return true;
 }

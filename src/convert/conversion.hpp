@@ -9,14 +9,22 @@
 #include "formats/screen/screen.hpp"
 #include "io/output_text.hpp"
 
-// Reads `path` ("-": standard input) as `format` into `screen`: the whole picture, or the
-// window that the options choose. Returns true, or false with `error` saying what is wrong.
-bool readScreen(Format format, const std::string& path, const ConversionOptions& options,
-                Screen* screen, std::string* error);
+// How the input's format was known: given by the user (--from), or by its name's extension.
+enum class FormatOrigin { kGiven, kFileName };
+
+// Reads `path` ("-": standard input) as `*format` into `screen`: the whole picture, or the
+// window that the options choose. Where the bytes plainly belong to another format
+// (format_by_content.hpp), a format given is obeyed with a note that says so; one known by the
+// file's name gives way to the content's, with a note (`*format` becomes the format read), or,
+// for a file that holds no screen cellconv reads, the input is refused naming what it holds.
+// Returns true, or false with `error` saying what is wrong.
+bool readScreen(Format* format, FormatOrigin origin, const std::string& path,
+                const ConversionOptions& options, Screen* screen, std::string* error);
 
 // Makes `screen` what `format` can hold: a whole picture bound for values, a listing or BSAVE
-// becomes the smallest text screen that holds it, blank beyond it; a chosen window must be a
-// text screen for them. Returns true, or false with `error` saying why it cannot be.
+// becomes the smallest text screen that holds it, blank beyond it, and a note in its `notes`
+// names both sizes and --size; a chosen window must be a text screen for them. Returns true,
+// or false with `error` saying why it cannot be.
 bool fitScreen(Format format, const ConversionOptions& options, Screen* screen,
                std::string* error);
 

@@ -59,8 +59,13 @@ std::string_view extensionOf(std::string_view path) {
 }  // namespace
 
 std::optional<Format> formatNamed(std::string_view name) {
-  const auto* entry = std::find_if(kFormats.begin(), kFormats.end(),
-                                   [name](const Entry& known) { return known.name == name; });
+  const auto* entry = std::find_if(kFormats.begin(), kFormats.end(), [name](const Entry& known) {
+    return known.name == name ||
+           std::any_of(known.extensions.begin(), known.extensions.end(),
+                       [name](std::string_view extension) {
+                         return !extension.empty() && extension.substr(1) == name;
+                       });
+  });
   return entry != kFormats.end() ? std::optional(entry->format) : std::nullopt;
 }
 
@@ -92,14 +97,13 @@ bool canRead(Format format) { return entryOf(format).read; }
 
 bool canWrite(Format format) { return entryOf(format).written; }
 
-const std::string& formatNames() {
-  static const std::string names = [] {
-    std::string all;
-    for (const Entry& entry : kFormats) {
-      all += all.empty() ? "" : ", ";
-      all += entry.name;
+std::string formatNames(FormatUse use) {
+  std::string names;
+  for (const Entry& entry : kFormats) {
+    if (use == FormatUse::kRead ? entry.read : entry.written) {
+      names += names.empty() ? "" : ", ";
+      names += entry.name;
     }
-    return all;
-  }();
+  }
   return names;
 }

@@ -22,7 +22,9 @@ enum class Format {
   kTerm,
 };
 
-// The format of this name ("values", "listing", "bin", ...).
+// The format of this name ("values", "listing", "bin", ...), or of one of its extensions without
+// the dot ("csv", "pcb", "avt", "xb"), which are also the names the art world's renderer gives
+// its input types.
 std::optional<Format> formatNamed(std::string_view name);
 
 // The format that a file name's extension stands for, in any letter case.
@@ -47,5 +49,7 @@ bool canRead(Format format);
 // plain text) are read into the cells and not written back: XBin holds what they hold.
 bool canWrite(Format format);
 
-// All the names, for messages and help: "values, listing, ...".
-const std::string& formatNames();
+enum class FormatUse { kRead, kWrite };
+
+// The names of the formats that can be read, or written, for messages: "values, listing, ...".
+std::string formatNames(FormatUse use);

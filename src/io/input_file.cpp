@@ -68,16 +68,91 @@ bool InputFile::makeSeekable(std::string* error) {
       return false;
     }
     size_ -= std::min(start_, size_);
+    seekable_ = true;
+    knownSize_ = size_;
     return true;
   }
   inMemory_ = true;
-  return holdTheRest(error);
+  seekable_ = holdTheRest(error);
+  if (seekable_) {
+    knownSize_ = size_;
+  }
+  return seekable_;
+}
+
+bool InputFile::peek(std::size_t length, std::string* head, std::string* error) {
+  length = std::min(length, kHeldPieceSize);  // what a stream gives here is held in one piece
+  head->assign(length, '\0');
+  std::size_t got = 0;
+  if (seekable_) {
+    if (const int failure = readAt(0, head->data(), length, got); failure != 0) {
+      *error = readErrorText(failure);
+      return false;
+    }
+    head->resize(got);
+    return true;
+  }
+  const int fd = descriptorOf(stream_);
+  FileKind kind = FileKind::kOther;
+  std::uint64_t fileSize = 0;
+  if (const int failure = describeFile(fd, kind, fileSize); failure != 0) {
+    *error = readErrorText(failure);
+    return false;
+  }
+  std::uint64_t at = 0;
+  const bool regular = kind == FileKind::kRegular && positionOf(fd, at) == 0;
+  if (!regular && !taken_.empty()) {
+    *head = taken_.substr(0, length);
+    return true;
+  }
+  int failure = 0;
+  bool ended = false;
+  while (got < length) {
+    const std::size_t piece = readSome(fd, head->data() + got, length - got, failure);
+    if (piece == 0) {
+      ended = failure == 0;
+      break;
+    }
+    got += piece;
+    if (!regular && got > kLongestLookedAt &&
+        std::memchr(head->data() + kLongestLookedAt, kCtrlZ, got - kLongestLookedAt) != nullptr) {
+      break;
+    }
+  }
+  head->resize(got);
+  if (regular) {
+    // A regular file is read where it lies: back to where its input starts.
+    if (failure == 0) {
+      failure = seekTo(fd, at);
+    }
+    knownSize_ = fileSize - std::min(at, fileSize);
+  } else {
+    taken_ = *head;
+    takenAll_ = ended;
+    if (ended) {
+      knownSize_ = got;
+    }
+  }
+  if (failure != 0) {
+    *error = readErrorText(failure);
+    return false;
+  }
+  return true;
 }
 
 bool InputFile::holdTheRest(std::string* error) {
   static_assert(kMostHeldInMemory % kHeldPieceSize == 0);
   const int fd = descriptorOf(stream_);
   size_ = 0;
+  // What peek() took comes first, within the first piece.
+  if (!taken_.empty()) {
+    held_.push_back(std::make_unique_for_overwrite<HeldPiece>());
+    std::memcpy(held_.back()->data(), taken_.data(), taken_.size());
+    size_ = taken_.size();
+    if (takenAll_) {
+      return true;
+    }
+  }
   for (;;) {
     // Past the bound, one byte more is read only to learn that there is more.
     char beyond = 0;

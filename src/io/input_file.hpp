@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "io/error_text.hpp"
 #include "io/stream_io.hpp"
+#include "io/text_input.hpp"
 
 // The most that input which cannot seek may bring: 64 MiB.
 inline constexpr std::size_t kMostHeldInMemory = std::size_t{64} << 20;
@@ -43,6 +45,24 @@ class InputFile {
   // through.
   [[nodiscard]] std::FILE* stream() const { return stream_; }
 
+  // The first `length` bytes of the input into `head` (all of it, when it is shorter), looked
+  // at without taking them away: the readers still read the input from its start. Input that
+  // cannot seek is read that far and what was read is kept for them (text(), makeSeekable()).
+  // As text ends at a Ctrl-Z, a stream is not read on past one that stands after its first
+  // kLongestLookedAt bytes: a writer that sends a screen and a Ctrl-Z and waits for the
+  // answer is not waited for. Returns true, or false with `*error` saying why.
+  bool peek(std::size_t length, std::string* head, std::string* error);
+
+  // After peek() or makeSeekable(): the input's size in bytes, where it is known (a regular
+  // file, input held in memory, a stream that ended within what peek() read).
+  [[nodiscard]] std::optional<std::uint64_t> knownSize() const { return knownSize_; }
+
+  // Before makeSeekable(): the text from the input's start, for the text formats.
+  [[nodiscard]] TextSource text() const { return {stream_, taken_, takenAll_}; }
+
+  // The bytes at a file's start that tell what it holds are all within these (peek()).
+  static constexpr std::size_t kLongestLookedAt = 256;
+
   // After makeSeekable(): the size in bytes, 0 for an empty input.
   [[nodiscard]] std::uint64_t size() const { return size_; }
 
@@ -59,6 +79,12 @@ class InputFile {
   std::uint64_t size_ = 0;
   std::uint64_t start_ = 0;  // where a regular file's input starts: its read position at first
   bool inMemory_ = false;  // read whole into held_, for it could not seek
+  bool seekable_ = false;  // makeSeekable() has succeeded
+  std::optional<std::uint64_t> knownSize_;
+  // Bytes that peek() took from a stream that cannot seek, which the readers get first; and
+  // whether the stream ended within them.
+  std::string taken_;
+  bool takenAll_ = false;
   // The input that could not seek, a MiB a piece (the last one filled in part): never moved
   // nor copied as it grows.
   static constexpr std::size_t kHeldPieceSize = std::size_t{1} << 20;

@@ -44,9 +44,20 @@ std::size_t dropCarriageReturns(char* begin, std::size_t size) {
 
 }  // namespace
 
-TextInput::TextInput(std::FILE* stream) : fd_(descriptorOf(stream)) {}
+TextInput::TextInput(const TextSource& source)
+    : fd_(descriptorOf(source.stream)), taken_(source.taken), streamEnded_(source.ended) {}
 
 std::size_t TextInput::readMore(std::size_t size) {
+  if (!taken_.empty()) {
+    const std::size_t got = std::min(taken_.size(), block_.size() - size);
+    std::memcpy(block_.data() + size, taken_.data(), got);
+    taken_.remove_prefix(got);
+    return size + got;
+  }
+  if (streamEnded_) {
+    ended_ = true;
+    return size;
+  }
   const std::size_t got = readSome(fd_, block_.data() + size, block_.size() - size, error_);
   ended_ = got == 0;
   return size + got;

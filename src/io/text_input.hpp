@@ -17,9 +17,23 @@
 inline constexpr const char* kUtf16Message =
     "the text is UTF-16; save it as ASCII or UTF-8 text and try again";
 
+// Where text is read from: a stream, after the bytes that were already taken from its start to
+// look at them (InputFile::peek), which come first. When the stream ended within those bytes it
+// is not read again: a terminal would wait for a second end.
+struct TextSource {
+  // cppcheck-suppress noExplicitConstructor ; a stream read from its start is a source
+  TextSource(std::FILE* from) : stream(from) {}
+  TextSource(std::FILE* from, std::string_view alreadyTaken, bool endedWithin)
+      : stream(from), taken(alreadyTaken), ended(endedWithin) {}
+
+  std::FILE* stream;
+  std::string_view taken;
+  bool ended = false;
+};
+
 class TextInput {
  public:
-  explicit TextInput(std::FILE* stream);
+  explicit TextInput(const TextSource& source);
 
   // The next piece of the filtered text, never empty until the text has ended; the view stays
   // valid until the next call. Hands over what the stream has to give as soon as it has it, so
@@ -48,6 +62,8 @@ class TextInput {
   std::size_t byteOrderMark(std::size_t& size);
 
   int fd_;
+  std::string_view taken_;  // what is left of the bytes taken from the stream before
+  bool streamEnded_;
   std::array<char, kBlockSize> block_{};
   bool atStart_ = true;
   bool ended_ = false;

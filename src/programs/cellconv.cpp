@@ -28,8 +28,12 @@ constexpr const char* kHelp =
     "         .utf8ans), bsave (.bsv); input only: adf (.adf, ArtWorx), idf (.idf, iCE\r\n"
     "         Draw), tnd (.tnd, TundraDraw), pcboard (.pcb), avatar (.avt), text (.asc,\r\n"
     "         .nfo, .diz, .txt); output only: png (.png), term. ANSI and text may be\r\n"
-    "         code page 437 or UTF-8: the content decides\r\n"
-    "  --from FORMAT, --to FORMAT  the format of INPUT, of OUTPUT\r\n"
+    "         code page 437 or UTF-8: the content decides. A file whose bytes plainly\r\n"
+    "         are another format's (an XBin named .ans) is read as that, and one that\r\n"
+    "         holds no screen (a PNG, a ZIP) is refused, each with a line that says so\r\n"
+    "  --from FORMAT, --to FORMAT  the format of INPUT, of OUTPUT, by its name or an\r\n"
+    "                   extension without the dot (pcb, avt, xb); with --from, a file is\r\n"
+    "                   read as told, with a warning where its bytes say otherwise\r\n"
     "  --size COLUMNSxROWS  the screen to take from the picture (40x25 with --at alone);\r\n"
     "                   for a BSAVE file of another length, the screen it holds\r\n"
     "  --at COLUMN,ROW  the top-left cell of that screen in the picture, from 0,0\r\n"
@@ -74,14 +78,22 @@ int main(int argc, char** argv) {
   }
   Screen screen;
   std::string error;
-  if (!readScreen(arguments.from, arguments.input, arguments.options, &screen, &error)) {
+  if (!readScreen(&arguments.from,
+                  arguments.fromGiven ? FormatOrigin::kGiven : FormatOrigin::kFileName,
+                  arguments.input, arguments.options, &screen, &error)) {
     report("cellconv: %s: %s", nameForMessages(arguments.input, "standard input"),
            error.c_str());
     return EXIT_FAILURE;
   }
-  for (const std::string& note : screen.notes) {
-    report("cellconv: %s: %s", nameForMessages(arguments.input, "standard input"), note.c_str());
-  }
+  // What the reading, and then the fitting to the output, have to say.
+  std::size_t notesSaid = 0;
+  const auto sayNotes = [&] {
+    for (; notesSaid < screen.notes.size(); ++notesSaid) {
+      report("cellconv: %s: %s", nameForMessages(arguments.input, "standard input"),
+             screen.notes[notesSaid].c_str());
+    }
+  };
+  sayNotes();
   if (arguments.info) {
     const Utf8ColourConsole console;  // the SAUCE words are in UTF-8
     return deliverBytes(describeScreen(arguments.from, screen, arguments.options),
@@ -93,6 +105,7 @@ int main(int argc, char** argv) {
            error.c_str());
     return EXIT_FAILURE;
   }
+  sayNotes();
   const char* outputName = nameForMessages(arguments.output, "standard output");
   const bool toStandardOutput = arguments.output.empty() || arguments.output == "-";
   // The output is opened when its first bytes are ready, after the writer has checked that it

@@ -154,12 +154,27 @@ TEST_F(CellconvSizesTest, PutsASmallerPictureOnTheSmallestTextScreenThatHoldsIt)
     unsigned rows;
     unsigned screenColumns;
     unsigned screenRows;
-  } cases[] = {{40, 25, 40, 25}, {41, 1, 80, 25},  {41, 25, 80, 25},
-               {20, 26, 80, 43}, {60, 43, 80, 43}, {80, 44, 80, 50}};
+    std::string said;  // after "the picture is C x R cells, written on ...: "
+  } cases[] = {
+      {40, 25, 40, 25, ""},
+      {41, 1, 80, 25, "--size COLUMNSxROWS chooses another screen"},
+      {41, 25, 80, 25, "--size COLUMNSxROWS chooses another screen"},
+      {20, 26, 80, 43, "--size 40x25 takes a 40 x 25 screen of it instead (--at COLUMN,ROW, from another cell)"},
+      {60, 43, 80, 43, "--size 80x25 takes an 80 x 25 screen of it instead (--at COLUMN,ROW, from another cell)"},
+      {80, 44, 80, 50, "--size 80x25 takes an 80 x 25 screen of it instead (--at COLUMN,ROW, from another cell)"},
+  };
   for (const auto& c : cases) {
     write(path("small.xb"), xbin(c.columns, c.rows, 0, std::string(2 * c.columns * c.rows, 'x')));
     const RunResult run = runCellconv("", {.args = {path("small.xb"), path("page.bsv")}});
-    EXPECT_EQ(run.err, "") << c.columns << " x " << c.rows;
+    const std::string padded =
+        c.said.empty() ? ""
+                       : "cellconv: " + path("small.xb") + ": the picture is " +
+                             std::to_string(c.columns) + " x " + std::to_string(c.rows) +
+                             " cells, written on " + (c.screenColumns == 80 ? "an " : "a ") +
+                             std::to_string(c.screenColumns) + " x " +
+                             std::to_string(c.screenRows) + " screen, blank beyond it: " + c.said +
+                             "\r\n";
+    EXPECT_EQ(run.err, padded) << c.columns << " x " << c.rows;
     const std::string page = contentOf(path("page.bsv"));
     const unsigned bytes = 2 * c.screenColumns * c.screenRows;
     ASSERT_EQ(page.size(), 7U + bytes + 1) << c.columns << " x " << c.rows;

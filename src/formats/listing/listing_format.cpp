@@ -35,7 +35,7 @@ struct EitherListing {
 
 }  // namespace
 
-bool readListing(std::FILE* input, int firstLineNumber, Screen* screen, std::string* error) {
+bool readListing(const TextSource& input, int firstLineNumber, Screen* screen, std::string* error) {
   EitherListing listings(firstLineNumber);
   if (!readNumberedLines(input, firstLineNumber, firstLineNumber + kListingSpan, listings, error)) {
     return false;

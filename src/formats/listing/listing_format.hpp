@@ -8,12 +8,13 @@
 
 #include "formats/listing/listing_layout.hpp"
 #include "formats/screen/screen.hpp"
+#include "io/text_input.hpp"
 
 // Reads the listing numbered from `firstLineNumber` out of a program saved as text into
 // `screen`, whose size the listing tells: the packed listing when its first line is a packed
 // remark (packed_listing.hpp), else the hex listing as ListingReader reads it. Returns true, or
 // false with `error` set.
-bool readListing(std::FILE* input, int firstLineNumber, Screen* screen, std::string* error);
+bool readListing(const TextSource& input, int firstLineNumber, Screen* screen, std::string* error);
 
 // The listing of a text screen numbered from `firstLineNumber`, as cellpack writes it for
 // 40 x 25. Refuses any other size of screen, and a first line from which the listing would end

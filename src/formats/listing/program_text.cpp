@@ -30,7 +30,7 @@ bool savedAsText(std::string_view start, std::string* error) {
   return false;
 }
 
-bool readProgramText(std::FILE* input, const std::function<void(std::string_view)>& take,
+bool readProgramText(const TextSource& input, const std::function<void(std::string_view)>& take,
                      std::string* error) {
   TextInput stream(input);
   bool first = true;

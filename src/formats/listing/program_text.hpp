@@ -12,6 +12,7 @@
 
 #include "ascii.hpp"
 #include "io/fixed_text.hpp"
+#include "io/text_input.hpp"
 
 // True when `text` starts a remark: an apostrophe, or REM in any letter case (as BASIC takes
 // its keywords).
@@ -27,7 +28,7 @@ bool savedAsText(std::string_view start, std::string* error);
 // Reads `input` to its end (or its first Ctrl-Z byte, carriage returns dropped), handing each
 // piece of its text to `take` as it comes. Returns true, or false with `error` saying why: a
 // read error, UTF-16 text, a program not saved as text, or no text at all.
-bool readProgramText(std::FILE* input, const std::function<void(std::string_view)>& take,
+bool readProgramText(const TextSource& input, const std::function<void(std::string_view)>& take,
                      std::string* error);
 
 // The most characters a line of a BASIC program holds: all of them from the line's first, the
@@ -148,7 +149,7 @@ class NumberedLines {
 // Reads the lines of `input` numbered from `first` to `last` into `handler`, as NumberedLines
 // splits them, and ends them. Returns true, or false with `error` set as readProgramText sets it.
 template <typename Handler>
-bool readNumberedLines(std::FILE* input, int first, int last, Handler& handler,
+bool readNumberedLines(const TextSource& input, int first, int last, Handler& handler,
                        std::string* error) {
   NumberedLines<Handler> lines(first, last);
   const bool read = readProgramText(

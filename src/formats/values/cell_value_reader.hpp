@@ -39,11 +39,11 @@ struct CellValueReader {
   // comma ends. A field converts as FieldConverter says, and may be of any length: memory
   // stays fixed whatever the input holds.
   template <typename Store>
-  static ReadResult readFields(std::FILE* input, Store store);
+  static ReadResult readFields(const TextSource& input, Store store);
 };
 
 template <typename Store>
-ReadResult CellValueReader::readFields(std::FILE* input, Store store) {
+ReadResult CellValueReader::readFields(const TextSource& input, Store store) {
   constexpr char kSeparator = ',';
   ReadResult result;
   FieldConverter field;

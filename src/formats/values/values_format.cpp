@@ -36,7 +36,7 @@ std::string wrongCount(const ReadResult& read) {
 
 }  // namespace
 
-bool readValues(std::FILE* input, Screen* screen, std::string* error) {
+bool readValues(const TextSource& input, Screen* screen, std::string* error) {
   // Bits 0-11 are all that a value packs; values past the largest screen's are only counted.
   std::array<std::uint16_t, kMostValues> values{};
   const ReadResult read = CellValueReader::readFields(

@@ -1,0 +1,130 @@
+#include "convert/format_by_content.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "test_input.hpp"
+
+namespace {
+
+using namespace std::string_literals;
+
+// An ArtWorx file's start: the version, a palette of 64 levels of 0-63, and a font.
+std::string artworxStart(char version, char level) {
+  return std::string(1, version) + std::string(192, level) + std::string(4096, '\0') + "Ax";
+}
+
+// A program as pcbasic's SAVE "P" writes 10 PRINT "HI", 20 DATA 1,2,3, 30 END.
+const std::string kTokenized =
+    "\xFF\x79\x12\x0A\x00\x91\x20\x22\x48\x49\x22\x00\x85\x12\x14\x00\x84\x20\x31\x2C\x32\x2C\x33"
+    "\x00\x8B\x12\x1E\x00\x81\x00\x00\x00\x1A"s;
+
+TEST(FormatByContentTest, KnowsTheFilesThatSayWhatTheyAre) {
+  const struct {
+    const char* name;
+    std::string head;
+    std::optional<std::uint64_t> size;
+    std::string_view holds;  // "" for nothing plain
+    std::optional<Format> format;
+  } cases[] = {
+      {"XBin", "XBIN\x1A\x50\x00\x01\x00\x10\x00"s, std::nullopt, "an XBin picture", Format::kXbin},
+      {"XBin without its Ctrl-Z", "XBIN \x50\x00"s, std::nullopt, "", std::nullopt},
+      {"TundraDraw", "\x18TUNDRA24\x01"s, std::nullopt, "a TundraDraw picture", Format::kTnd},
+      {"iCE Draw 1.4", "\x04" "1.4\0\0\0\0O\0\0\0"s, std::nullopt, "an iCE Draw picture",
+       Format::kIdf},
+      {"iCE Draw 1.3", "\x04" "1.3"s, std::nullopt, "an iCE Draw picture", Format::kIdf},
+      {"iCE Draw 1.5", "\x04" "1.5"s, std::nullopt, "", std::nullopt},
+      {"ArtWorx", artworxStart('\x01', '\x3F'), std::nullopt, "an ArtWorx picture",
+       Format::kAdf},
+      {"ArtWorx, a level over 63", artworxStart('\x01', '\x40'), std::nullopt, "",
+       std::nullopt},
+      {"ArtWorx, version 2", artworxStart('\x02', '\x2A'), std::nullopt, "", std::nullopt},
+      {"ArtWorx, no cell after the font", artworxStart('\x01', '\x2A'), 4290, "",
+       std::nullopt},
+      {"BSAVE, with BASIC's Ctrl-Z", "\xFD\x00\xB8\x00\x00\xD0\x07"s, 2008, "a BSAVE image",
+       Format::kBsave},
+      {"BSAVE, without", "\xFD\x00\xB8\x00\x00\xD0\x07"s, 2007, "a BSAVE image", Format::kBsave},
+      {"BSAVE, monochrome", "\xFD\x00\xB0\x00\x00\xA0\x0F"s, std::nullopt, "a BSAVE image",
+       Format::kBsave},
+      {"BSAVE, longer than it says", "\xFD\x00\xB8\x00\x00\xD0\x07"s, 2009, "", std::nullopt},
+      {"BSAVE of another segment", "\xFD\x00\xA0\x00\x00\xD0\x07"s, 2008, "", std::nullopt},
+      {"BSAVE from another offset", "\xFD\x00\xB8\x10\x00\xD0\x07"s, 2008, "", std::nullopt},
+      {"PNG", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, std::nullopt, "a PNG picture", std::nullopt},
+      {"JPEG", "\xFF\xD8\xFF\xE0"s, std::nullopt, "a JPEG picture", std::nullopt},
+      {"GIF", "GIF89a\x10\x00"s, std::nullopt, "a GIF picture", std::nullopt},
+      {"GIF, older", "GIF87a"s, std::nullopt, "a GIF picture", std::nullopt},
+      {"ZIP", "PK\x03\x04\x14\x00"s, std::nullopt, "a ZIP archive", std::nullopt},
+      {"empty ZIP", "PK\x05\x06"s, std::nullopt, "a ZIP archive", std::nullopt},
+      {"PDF", "%PDF-1.7\n"s, std::nullopt, "a PDF document", std::nullopt},
+      {"Word", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0"s, std::nullopt,
+       "an OLE document (a Word .doc, say)", std::nullopt},
+      {"tokenized program", kTokenized, kTokenized.size(),
+       "a BASIC program saved in tokenized form", std::nullopt},
+      // A second line whose address is a byte off its length: a picture's cells, say.
+      {"0xFF, then not a program", "\xFF\x79\x12\x0A\x00\x91\x00\x80\x12\x14\x00\x84\x00"s,
+       std::nullopt, "", std::nullopt},
+      {"0xFF, then lines out of order", "\xFF\x79\x12\x0A\x00\x91\x00\x7F\x12\x09\x00\x84\x00"s,
+       std::nullopt, "", std::nullopt},
+      {"ANSI", "\x1B[0;1;33mHello\r\n\x1A"s, std::nullopt, "", std::nullopt},
+      {"empty", "", 0, "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Content> content = formatByContent(c.head, c.size);
+    EXPECT_EQ(content ? content->name : "", c.holds) << c.name;
+    EXPECT_EQ(content ? content->format : std::nullopt, c.format) << c.name;
+  }
+}
+
+TEST(FormatByContentTest, KnowsAProgramAndValuesByTheShapeOfTheirWholeText) {
+  const std::string values = commaSeparated({{0, " 12"}, {1, "-3"}, {2, "+7"}}, 3000, "\r\n");
+  const struct {
+    const char* name;
+    std::string text;
+    std::string_view holds;  // "" for ordinary text
+  } cases[] = {
+      {"a listing", "30000 ' chars\r\n30010 data C9,CD\r\n", "a BASIC program"},
+      {"as an interpreter saves it", "10 CLS\r\n30010 DATA C9,CD\r\n\x1A", "a BASIC program"},
+      {"crunched, with a byte-order mark", "\xEF\xBB\xBF" "10CLS:GOSUB 20\n20DATA\"AB\"\n",
+       "a BASIC program"},
+      {"blank lines and blanks before the numbers", "\n  10 REM\n\n\t20 data 1\n",
+       "a BASIC program"},
+      {"no DATA", "10 CLS\r\n20 END\r\n", ""},
+      {"one line", "30010 DATA C9,CD\r\n", ""},
+      {"a numbered list of notes", "1 Dates and places\n2 Names\n", ""},
+      {"numbers out of order", "20 DATA 1\r\n10 DATA 2\r\n", ""},
+      {"a number repeated", "10 DATA 1\r\n10 DATA 2\r\n", ""},
+      {"a line without a number", "10 DATA 1\r\nDATA 2\r\n", ""},
+      {"a number past BASIC's last", "10 DATA 1\r\n65530 DATA 2\r\n", ""},
+      {"a digit after a comma", "10,DATA 1\r\n20 DATA 2\r\n", ""},
+      {"an escape sequence", "10 DATA 1\r\n20 \x1B[1mDATA 2\r\n", ""},
+      {"the values of a screen", values, "comma-separated values"},
+      {"the values, one too few", commaSeparated({}, 999), ""},
+      {"values a line at a time", commaSeparated({}, 1000, "\n"), "comma-separated values"},
+      {"values and a word", commaSeparated({}, 3000) + ",x", ""},
+      {"values, then what follows a Ctrl-Z", commaSeparated({}, 3000) + "\x1A" "SAUCE00",
+       "comma-separated values"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Content> content = formatByContent(c.text, c.text.size());
+    EXPECT_EQ(content ? content->name : "", c.holds) << c.name;
+    if (content) {
+      EXPECT_TRUE(content->text) << c.name;
+      EXPECT_EQ(content->format, c.holds == "comma-separated values" ? Format::kValues
+                                                                      : Format::kListing)
+          << c.name;
+    }
+  }
+}
+
+TEST(FormatByContentTest, JudgesTheTextOfAFileLongerThanItsHeadByItsWholeLines) {
+  // The head cuts the third line short: what it holds of it is not judged.
+  const std::string head = "10 CLS\r\n20 DATA 1,2\r\n3";
+  EXPECT_EQ(formatByContent(head, head.size() + 100)->format, Format::kListing);
+  EXPECT_FALSE(formatByContent(head, head.size())) << "the whole file ends in a bare number";
+  EXPECT_EQ(formatByContent(head, std::nullopt)->format, Format::kListing);
+}
+
+}  // namespace
