@@ -420,11 +420,74 @@ TEST_F(CellconvTest, SaysWhichEncodingItFound) {
   }
 }
 
+// The encoding is decided by the whole of the text, and said when the other was plausible.
+TEST_F(CellconvTest, ReadsUtf8ByTheWholeOfItsTextAndSaysWhenInDoubt) {
+  write(path("smile.ans"), "x\xF0\x9F\x98\x80");  // x and U+1F600
+  // Hello, two U+1F600, café, and U+65E5 U+672C.
+  write(path("mixed.txt"),
+        "Hello \xF0\x9F\x98\x80\xF0\x9F\x98\x80 caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC");
+  write(path("blocks.ans"), "\xDB\xB1\xDB\xB1");  // code page 437 art, valid UTF-8 as U+06F1
+  const std::string noForm =
+      " has no code page 437 form: --replace draws a look-alike or '?' "
+      "instead\r\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+    int status;
+    std::string cells;  // the characters of the BIN's first cells
+  } cases[] = {
+      {{path("smile.ans"), path("out.bin")},
+       "cellconv: " + path("smile.ans") + ": character U+1F600 at column 1, row 0" + noForm,
+       1,
+       ""},
+      {{path("mixed.txt"), path("out.bin")},
+       "cellconv: " + path("mixed.txt") + ": character U+1F600 at column 6, row 0" + noForm,
+       1,
+       ""},
+      {{"--replace", path("mixed.txt"), path("out.bin")},
+       "cellconv: " + path("mixed.txt") +
+           ": 4 characters with no code page 437 form replaced; the first, U+1F600 at column 6, "
+           "row 0, by ?\r\n",
+       0,
+       "Hello ?? caf\x82 ??"},
+      {{path("blocks.ans"), path("out.bin")},
+       "cellconv: " + path("blocks.ans") +
+           ": read as code page 437, though it is valid UTF-8 too, mostly of characters that "
+           "code page 437 art decodes to (the first, U+06F1): --encoding utf8 or a byte-order "
+           "mark reads it as UTF-8\r\n",
+       0,
+       "\xDB\xB1\xDB\xB1"},
+      {{"--encoding", "utf8", path("blocks.ans"), path("out.bin")},
+       "cellconv: " + path("blocks.ans") + ": character U+06F1 at column 0, row 0" + noForm,
+       1,
+       ""},
+      {{"--encoding", "cp437", path("smile.ans"), path("out.bin")}, "", 0, "x\xF0\x9F\x98\x80"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = runCellconv("", {.args = c.args});
+    EXPECT_EQ(run.err, c.err) << c.args[c.args.size() - 2];
+    EXPECT_EQ(run.exitStatus, c.status) << c.args[c.args.size() - 2];
+    if (c.status == 0) {
+      std::string characters;
+      const std::string bin = contentOf(path("out.bin"));
+      for (std::size_t cell = 0; cell < c.cells.size() && 2 * cell < bin.size(); ++cell) {
+        characters += bin[2 * cell];
+      }
+      EXPECT_EQ(characters, c.cells) << c.args[c.args.size() - 2];
+    } else {
+      EXPECT_FALSE(fs::exists(path("out.bin"))) << c.args[c.args.size() - 2];
+    }
+    fs::remove(path("out.bin"));
+  }
+}
+
 TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
   const std::string usage =
       "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
-      "[--columns N] [--ice] [--line N] [--packed] [--replace] INPUT [OUTPUT]\r\n"
-      "       cellconv --info [--from FORMAT] [--columns N] [--line N] [--replace] INPUT\r\n";
+      "[--columns N] [--ice] [--line N] [--packed] [--replace] [--encoding cp437|utf8] "
+      "INPUT [OUTPUT]\r\n"
+      "       cellconv --info [--from FORMAT] [--columns N] [--line N] [--replace] "
+      "[--encoding cp437|utf8] INPUT\r\n";
   const RunResult none = runCellconv("", {});
   EXPECT_EQ(none.err, "cellconv: no INPUT given\r\n" + usage);
   EXPECT_EQ(none.exitStatus, 2);

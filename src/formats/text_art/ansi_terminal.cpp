@@ -76,6 +76,7 @@ void AnsiTerminal::text(std::uint8_t byte) {
 }
 
 void AnsiTerminal::draw(std::uint8_t character) {
+  stage_ = Stage::kText;
   picture_.put(column_, row_, character, attribute());
   if (++column_ >= width_) {
     column_ = 0;

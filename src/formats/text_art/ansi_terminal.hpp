@@ -36,7 +36,8 @@ class AnsiTerminal {
   void feed(std::uint8_t byte);
 
   // Draws `character` at the cursor in the current colours, whatever its code, and moves the
-  // cursor on: writing the last column moves it to the start of the next row.
+  // cursor on: writing the last column moves it to the start of the next row. An escape
+  // sequence begun and not finished is cut short first, as any byte but its own ends it.
   void draw(std::uint8_t character);
 
   // What the user is told when colours given by 38, 48 or PabloDraw's 24-bit form were drawn
