@@ -315,6 +315,24 @@ TEST(UnicodeTextTest, GivesTheCellsOfTheCodePage437Twin) {
   EXPECT_EQ(cellAt(arrow.screen, 2, 0), "58/07");
 }
 
+TEST(UnicodeTextTest, DescribedCountsTheCharactersWithNoForm) {
+  const ReadOutcome one = readUtf8Ansi("x\U0001F600", false, true);
+  ASSERT_EQ(one.problem, "");
+  EXPECT_EQ(one.screen.details,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"no code page 437 form",
+                 "1 character, U+1F600 at column 1, row 0; a conversion refuses them without "
+                 "--replace"}}));
+  EXPECT_TRUE(one.screen.notes.empty());
+  const ReadOutcome three = readUtf8Ansi("ab\r\n ╭™\U0001F600", true, true);
+  ASSERT_EQ(three.problem, "");
+  EXPECT_EQ(three.screen.details,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"no code page 437 form", "3 characters; the first, U+256D at column 1, row 1"}}));
+  EXPECT_EQ(three.screen.notes.size(), 1U);  // replaced, as --replace says
+  EXPECT_TRUE(readUtf8Ansi("\xEF\xBB\xBF╔", false, true).screen.details.empty());
+}
+
 TEST(UnicodeTextTest, ReadsACharacterSplitAcrossTheBlocksOfTheFile) {
   for (const int before : {16382, 16383, 16384}) {
     const ReadOutcome outcome = readUtf8Ansi(std::string(static_cast<std::size_t>(before), 'a') + "█");

@@ -150,6 +150,9 @@ bool readScreen(Format format, const std::string& path, const ConversionOptions&
     return false;
   }
   Picture picture(options.window(), options.iceColors);
+  if (options.describe) {
+    picture.readToDescribe();
+  }
   const bool read = format == Format::kValues || format == Format::kListing
                         ? readText(format, input, options, &picture, error)
                         : readBinary(format, path, input, options, &picture, error);

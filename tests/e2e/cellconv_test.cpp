@@ -481,6 +481,76 @@ TEST_F(CellconvTest, ReadsUtf8ByTheWholeOfItsTextAndSaysWhenInDoubt) {
   }
 }
 
+// --info describes what a conversion would refuse, and its sizes agree with --at's.
+TEST_F(CellconvTest, DescribesWhatItWouldNotConvert) {
+  std::string tall;
+  for (int row = 0; row < 60000; ++row) {
+    tall += "x\r\n";
+  }
+  write(path("tall.ans"), tall + "y");  // 80 x 60001
+  write(path("smile.ans"), "x\xF0\x9F\x98\x80");
+  write(path("narrow.txt"), "a\r\nb");
+  const auto lines = [](std::string out) {
+    std::erase(out, '\r');  // lines end in CR LF on Windows
+    return out;
+  };
+  const RunResult tallInfo = runCellconv("", {.args = {"--info", path("tall.ans")}});
+  EXPECT_EQ(tallInfo.err, "");
+  EXPECT_EQ(tallInfo.exitStatus, 0);
+  EXPECT_EQ(lines(tallInfo.out),
+            "format: ansi\n"
+            "encoding: code page 437\n"
+            "size: 80 x 60001 cells, more than the 4000000 converted whole\n"
+            "width: a guess: the file does not give it (--columns says it)\n"
+            "ice colours: no: bit 7 blinks\n"
+            "font: none of its own (the VGA font)\n"
+            "palette: none of its own (the VGA palette)\n"
+            "text screen: none holds it (40 x 25, 80 x 25, 80 x 43 or 80 x 50)\n"
+            "window: a text screen of it, --size 80x25 --at COLUMN,ROW, whose listing follows\n"
+            "listing lines: 502, from 30000 to 35010\n"
+            "listing bytes: 18029\n"
+            "listing memory: 15027 bytes once merged\n");
+  const std::string guess =
+      "; its width of 80 columns is a guess, as the file does not give "
+      "it: say the real one with --columns N";
+  const RunResult whole = runCellconv("", {.args = {path("tall.ans"), path("out.xb")}});
+  EXPECT_EQ(whole.err, "cellconv: " + path("tall.ans") +
+                           ": the picture is 80 x 60001 cells, more than the 4000000 read whole" +
+                           guess +
+                           "; take a part of it with --size COLUMNSxROWS and --at "
+                           "COLUMN,ROW\r\n");
+  EXPECT_EQ(whole.exitStatus, 1);
+  const RunResult outside =
+      runCellconv("", {.args = {"--at", "0,60001", path("tall.ans"), path("out.xb")}});
+  EXPECT_EQ(outside.err, "cellconv: " + path("tall.ans") +
+                             ": --at 0,60001 lies outside the picture, which is 80 x 60001 cells" +
+                             guess + "\r\n");
+  const RunResult last = runCellconv(
+      "", {.args = {"--at", "0,60000", "--size", "2x1", path("tall.ans"), path("out.bin")}});
+  EXPECT_EQ(last.exitStatus, 0) << last.err;
+  EXPECT_EQ(contentOf(path("out.bin")).substr(0, 2), "y\x07");
+
+  const RunResult smile = runCellconv("", {.args = {"--info", path("smile.ans")}});
+  EXPECT_EQ(smile.err, "");
+  EXPECT_EQ(smile.exitStatus, 0);
+  EXPECT_TRUE(lines(smile.out).starts_with(
+      "format: ansi\n"
+      "encoding: UTF-8\n"
+      "no code page 437 form: 1 character, U+1F600 at column 1, row 0; a conversion refuses "
+      "them without --replace\n"
+      "size: 80 x 1 cells\n"))
+      << smile.out;
+
+  const RunResult narrow =
+      runCellconv("", {.args = {"--info", "--columns", "40", path("narrow.txt")}});
+  EXPECT_TRUE(lines(narrow.out)
+                  .starts_with("format: text\n"
+                               "encoding: code page 437\n"
+                               "size: 40 x 2 cells\n"
+                               "width: as --columns gives it\n"))
+      << narrow.out;
+}
+
 TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
   const std::string usage =
       "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "

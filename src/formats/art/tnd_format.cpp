@@ -189,9 +189,6 @@ bool readTnd(const InputFile& input, std::optional<std::uint32_t> columns, Pictu
       if (!decoder.feed(static_cast<std::uint8_t>(byte), offset++, error)) {
         return false;
       }
-      if (picture->tooLarge()) {
-        return true;  // the picture says so, and nothing more is read
-      }
     }
   }
   if (range.error() != 0) {

@@ -151,7 +151,7 @@ bool readAvatar(const InputFile& input, std::optional<std::uint32_t> columns, Pi
   picture->extendTo(width, 0);
   AvatarTerminal terminal(*picture, width, picture->iceColors());
   if (!feedTextArt(
-          input, scan.pictureEnd, *picture,
+          input, scan.pictureEnd,
           [&terminal](std::uint8_t byte) {
             terminal.feed(byte);
             return true;

@@ -269,7 +269,8 @@ bool readTextArt(const InputFile& input, std::uint64_t end, const EncodingChoice
     return true;
   };
   // A Ctrl-Z ends the text: never a byte of a UTF-8 character, as findEncoding() checked.
-  if (!feedTextArt(input, end, *picture, take, [] { return true; }, error)) {
+  if (!feedTextArt(
+          input, end, take, [] { return true; }, error)) {
     return false;
   }
   if (!refusal.empty()) {
@@ -279,6 +280,13 @@ bool readTextArt(const InputFile& input, std::uint64_t end, const EncodingChoice
   if (offset <= found.textStart) {
     *error = kNothingButItsEnd;  // a byte-order mark, and nothing after it
     return false;
+  }
+  if (replaced > 0 && choices.describe) {
+    picture->addDetail(
+        "no code page 437 form",
+        std::to_string(replaced) + (replaced == 1 ? " character, " : " characters; the first, ") +
+            firstReplaced +
+            (choices.replace ? "" : "; a conversion refuses them without --replace"));
   }
   if (replaced > 0 && choices.replace) {
     picture->addNote(std::to_string(replaced) +
