@@ -21,7 +21,8 @@ struct ModelPicture {
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<std::uint8_t, std::uint8_t>> cells;
   std::uint64_t columns = 0;
   std::uint64_t rows = 0;
-  // The most cells the picture ever had: one read whole stops for good once past the bound.
+  // The most cells the picture had since it was last cleared: one read whole past the bound is
+  // refused, unless a clear wiped it out.
   std::uint64_t mostCells = 0;
   bool ice = false;
 
@@ -43,6 +44,7 @@ struct ModelPicture {
   void clear() {
     cells.clear();
     rows = 0;
+    mostCells = 0;
   }
 
   // The whole picture, or its window; nothing when a picture read whole grew past the bound,

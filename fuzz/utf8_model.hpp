@@ -55,9 +55,21 @@ struct ModelText {
   std::size_t end = 0;    // at the Ctrl-Z, the SAUCE record or the file's end
 };
 
+// Whether a character above ASCII is plausible text: Latin, Greek and Cyrillic letters,
+// punctuation and symbols up to U+2BFF, CJK and Hangul, the variation selectors and the
+// half- and full-width forms, emoji, and the ideographs of planes 2 and 3. Not so: C1's
+// controls, IPA, the modifier letters and combining marks, the scripts from Armenian to U+1DFF,
+// the rest of the BMP's gaps and the private use area, and the other planes.
+inline bool modelPlausible(char32_t c) {
+  return (c >= 0xA0 && c < 0x250) || (c >= 0x370 && c < 0x530) || (c >= 0x1E00 && c < 0x2C00) ||
+         (c >= 0x2E80 && c < 0xA000) || (c >= 0xAC00 && c < 0xD7B0) ||
+         (c >= 0xFE00 && c < 0xFE10) || (c >= 0xFF00 && c < 0xFFF0) ||
+         (c >= 0x1F000 && c < 0x1FB00) || (c >= 0x20000 && c < 0x40000);
+}
+
 // How a text-art file's text is read: up to its first Ctrl-Z, before its SAUCE record; UTF-8
 // after a byte-order mark (broken if it is not), or when it is UTF-8 with characters of more
-// than one byte, at least half of which have a code page 437 form.
+// than one byte, at least half of which are plausible text.
 inline ModelText modelText(const std::string& bytes) {
   ModelText text;
   text.end = std::min(modelSauce(bytes).pictureEnd, bytes.find('\x1a'));
@@ -69,17 +81,17 @@ inline ModelText modelText(const std::string& bytes) {
   if (mark) {
     text.encoding = characters ? ModelEncoding::kUtf8 : ModelEncoding::kBrokenUtf8;
   } else if (characters && characters->size() < body.size()) {
-    // Text of more than one byte a character, at least half of whose such characters the PC
-    // has.
+    // Text of more than one byte a character, at least half of whose such characters are
+    // plausible text.
     std::size_t longer = 0;
-    std::size_t drawable = 0;
+    std::size_t plausible = 0;
     for (const char32_t character : *characters) {
       if (character >= 0x80) {
         ++longer;
-        drawable += codeOf(character) ? 1U : 0U;  // the map, tested whole on its own
+        plausible += modelPlausible(character) ? 1U : 0U;
       }
     }
-    if (2 * drawable >= longer) {
+    if (2 * plausible >= longer) {
       text.encoding = ModelEncoding::kUtf8;
     }
   }

@@ -183,6 +183,41 @@ TEST(AnsiFormatTest, TakesTheNearestColourOfExtendedColours) {
   }
 }
 
+TEST(AnsiFormatTest, SaysWhenColoursWereApproximated) {
+  const std::string tail = " are drawn as the nearest of the 16 text-mode colours: ";
+  const struct {
+    const char* name;
+    std::string ansi;
+    bool ice;
+    std::string note;
+  } cases[] = {
+      {"24-bit, each colour once however often given",
+       "\x1b[38;2;171;0;0ma\x1b[48;2;170;0;0mb\x1b[1;250;250;250tc\x1b[38;2;171;0;0md", false,
+       "its 24-bit colours" + tail + "3 distinct colours, 2 of them approximated"},
+      {"exact ones alone", "\x1b[38;2;170;0;0ma\x1b[0;0;0;170tb\x1b[38;5;1mc", false, ""},
+      {"of the 256-colour palette", "\x1b[38;5;196mx", false,
+       "its colours of the 256-colour palette" + tail +
+           "1 distinct colour, 1 of them approximated"},
+      {"both kinds", "\x1b[38;5;208mx\x1b[38:2::1:2:3my", false,
+       "its 24-bit colours and those of the 256-colour palette" + tail +
+           "2 distinct colours, 2 of them approximated"},
+      {"a bright background without iCE colours", "\x1b[48;2;255;255;255mx", false,
+       "its 24-bit colours" + tail + "1 distinct colour, 1 of them approximated"},
+      {"with them", "\x1b[48;2;255;255;255mx", true, ""},
+      {"a colour ignored as malformed", "\x1b[38;2;256;0;0mx\x1b[2;1;2;3tx", false, ""},
+      {"the 16 colours of SGR", "\x1b[1;31;45mx", false, ""},
+  };
+  for (const auto& c : cases) {
+    ConversionOptions options = fortyColumns();
+    options.iceColors = c.ice;
+    const ReadOutcome outcome = readAnsiBytes(c.ansi, options);
+    ASSERT_EQ(outcome.problem, "") << c.name;
+    EXPECT_EQ(outcome.screen.notes,
+              c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note})
+        << c.name;
+  }
+}
+
 TEST(AnsiFormatTest, TakesItsWidthFromTheUserThenSauceElseGuessesEighty) {
   const std::string row = std::string(20, 'x') + "y";  // "y" is the 21st character
   ConversionOptions farRight;

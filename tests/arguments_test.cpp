@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,26 @@ TEST(ArgumentsTest, ReadsTheOptionsValues) {
   EXPECT_TRUE(parse({"x.ans", "--version"}).arguments.version);
 }
 
+TEST(ArgumentsTest, TakesAnEncodingForTextArtAndInfoForADescription) {
+  const struct {
+    std::vector<const char*> words;
+    std::optional<TextEncoding> encoding;
+    bool describe;
+  } cases[] = {
+      {{"--encoding", "cp437", "a.ans", "a.bas"}, TextEncoding::kCodePage437, false},
+      {{"--encoding=utf8", "a.txt"}, TextEncoding::kUtf8, false},
+      {{"--encoding", "utf8", "--info", "a.pcb"}, TextEncoding::kUtf8, true},
+      {{"a.ans", "a.bas"}, std::nullopt, false},
+      {{"--info", "a.ans"}, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    const Parsed parsed = parse(c.words);
+    EXPECT_EQ(parsed.problem, "") << c.words[1];
+    EXPECT_EQ(parsed.arguments.options.encoding, c.encoding) << c.words[1];
+    EXPECT_EQ(parsed.arguments.options.describe, c.describe) << c.words[1];
+  }
+}
+
 TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
   const struct {
     std::vector<const char*> words;
@@ -142,6 +163,12 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"--ice=1", "a.csv"}, "option '--ice' takes no value"},
       {{"--help=yes"}, "option '--help' takes no value"},
       {{"--colour", "a.csv"}, "unknown option '--colour'"},
+      {{"--encoding", "latin1", "a.ans"}, "--encoding: 'latin1' is not cp437 or utf8"},
+      {{"--encoding", "UTF-8", "a.ans"}, "--encoding: 'UTF-8' is not cp437 or utf8"},
+      {{"--encoding", "utf8", "a.bin"},
+       "--encoding is for an INPUT of text art (ansi, text or pcboard), not bin"},
+      {{"--encoding", "cp437", "--from", "avatar", "a.ans"},
+       "--encoding is for an INPUT of text art (ansi, text or pcboard), not avatar"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse(c.words).problem, c.problem) << (c.words.empty() ? "" : c.words[0]);

@@ -16,7 +16,9 @@ namespace {
 ReadOutcome readPcboardBytes(const std::string& bytes, ConversionOptions options = {}) {
   return readPicture(bytes, options,
                      [&options](const InputFile& input, Picture* picture, std::string* problem) {
-                       return readPcboard(input, options.columns, options.replace, picture, problem);
+                       EncodingChoices choices;
+                       choices.replace = options.replace;
+                       return readPcboard(input, options.columns, choices, picture, problem);
                      });
 }
 

@@ -132,6 +132,60 @@ TEST(PictureTest, RefusesAPictureTooLargeToReadWhole) {
   EXPECT_EQ(cellAt(screen, 0, 0), "7A/07");
 }
 
+TEST(PictureTest, GrowsOnPastTheLimitForItsSizeAndIsDescribedWithoutItsCells) {
+  // Drawn row after row to row 59999: refused at its whole size, or told by it.
+  for (const bool describing : {false, true}) {
+    Picture picture(std::nullopt, false);
+    if (describing) {
+      picture.readToDescribe();
+    }
+    picture.extendTo(80, 0);
+    for (std::uint64_t row = 0; row < 60000; ++row) {
+      picture.put(0, row, 'x', 0x07);
+    }
+    picture.putRun(60000 * 80, 80, 'y', 0x07);  // row 60000
+    EXPECT_TRUE(picture.tooLarge());
+    Screen screen;
+    std::string problem;
+    EXPECT_EQ(picture.finish(&screen, &problem), describing);
+    if (describing) {
+      EXPECT_EQ(screen.size, (ScreenSize{80, 0}));
+      EXPECT_EQ(screen.tooLargeRows, 60001U);
+      EXPECT_TRUE(screen.cells.empty());
+    } else {
+      EXPECT_EQ(problem,
+                "the picture is 80 x 60001 cells, more than the 4000000 read whole; "
+                "take a part of it with --size COLUMNSxROWS and --at COLUMN,ROW");
+    }
+  }
+  // A picture small enough is described as it is, cells and all.
+  Picture small(std::nullopt, false);
+  small.readToDescribe();
+  small.extendTo(1, 1);
+  small.put(0, 0, 'x', 0x07);
+  Screen screen;
+  std::string problem;
+  ASSERT_TRUE(small.finish(&screen, &problem));
+  EXPECT_EQ(screen.tooLargeRows, 0U);
+  EXPECT_EQ(cellAt(screen, 0, 0), "78/07");
+}
+
+TEST(PictureTest, AClearMakesAPictureTooLargeBlankAgain) {
+  Picture picture(std::nullopt, false);
+  picture.extendTo(80, 0);
+  picture.put(0, 50000, 'x', 0x07);
+  ASSERT_TRUE(picture.tooLarge());
+  picture.clear();
+  EXPECT_FALSE(picture.tooLarge());
+  picture.put(1, 1, 'y', 0x1E);
+  Screen screen;
+  std::string problem;
+  ASSERT_TRUE(picture.finish(&screen, &problem)) << problem;
+  EXPECT_EQ(screen.size, (ScreenSize{80, 2}));
+  EXPECT_EQ(cellAt(screen, 0, 0), "20/07");
+  EXPECT_EQ(cellAt(screen, 1, 1), "79/1E");
+}
+
 TEST(PictureTest, RefusesAWindowWhollyOutsideThePicture) {
   const struct {
     const char* name;

@@ -48,8 +48,30 @@ TEST(ScreenInfoTest, TellsTheListingOfTheTextScreen) {
   // number (9010 to 9990: 99 lines), 36 with five (401 lines); the remarks "9000 ' chars" and
   // "11510 ' attr" take 14 bytes each.
   EXPECT_EQ(line(info, "listing bytes"), std::to_string(14 + 14 + 99 * 35 + 401 * 36));
-  const std::string none = describeScreen(Format::kAnsi, blank({81, 25}), options);
-  EXPECT_EQ(line(none, "listing lines"), "(none)");
+  // A picture that no text screen holds: the listing of a window of it, of the text screen as
+  // wide as it, or of 80 x 25 for a wider one; the packed listing's length depends on the
+  // cells the window would take.
+  const struct {
+    ScreenSize picture;
+    const char* window;
+    const char* lines;
+  } windows[] = {
+      {{81, 25},
+       "a text screen of it, --size 80x25 --at COLUMN,ROW, whose listing follows",
+       "502, from 9000 to 14010"},
+      {{40, 26}, "(none)", "502, from 9000 to 14010"},  // held by 80 x 43: no window
+      {{40, 51},
+       "a text screen of it, --size 40x25 --at COLUMN,ROW, whose listing follows",
+       "252, from 9000 to 11510"},
+  };
+  for (const auto& w : windows) {
+    const std::string none = describeScreen(Format::kAnsi, blank(w.picture), options);
+    EXPECT_EQ(line(none, "window"), w.window) << w.picture.columns << " x " << w.picture.rows;
+    if (w.window != std::string("(none)")) {
+      EXPECT_EQ(line(none, "listing lines"), w.lines) << w.picture.columns;
+      EXPECT_EQ(line(none, "packed listing memory"), "(none)") << w.picture.columns;
+    }
+  }
 }
 
 TEST(ScreenInfoTest, SaysWhetherAListingIsHexOrPacked) {

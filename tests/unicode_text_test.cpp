@@ -60,6 +60,10 @@ TEST(UnicodeTextTest, GivesEveryCodeOneUnicodeFormAndReadsItBack) {
     const auto byte = static_cast<std::uint8_t>(code);
     EXPECT_EQ(utf8(unicodeOf(byte)), expected) << code;
     EXPECT_EQ(codeOf(unicodeOf(byte)), byte) << code;
+    // In UTF-8 text, each is plausible text.
+    if (unicodeOf(byte) >= 0x80) {
+      EXPECT_TRUE(isPlausibleText(unicodeOf(byte))) << code;
+    }
   }
   // The terminal shows 0 and 255 as the blanks the font draws.
   EXPECT_EQ(glyphOf(0), " ");
@@ -85,22 +89,38 @@ TEST(UnicodeTextTest, ReplacesWithALookAlikeOrAQuestionMark) {
   }
 }
 
+ReadOutcome readUtf8Ansi(const std::string& bytes, bool replace = false, bool describe = false) {
+  return readPicture(
+      bytes, {},
+      [replace, describe](const InputFile& input, Picture* picture, std::string* problem) {
+        EncodingChoices choices;
+        choices.replace = replace;
+        choices.describe = describe;
+        return readAnsi(input, 40, choices, picture, problem);
+      });
+}
+
 // What findEncoding() makes of a file holding `bytes`.
 struct Found {
   std::string encoding;  // "437", "UTF-8", or the error
   std::uint64_t textStart = 0;
+  std::string note;
 };
 
-Found find(std::string_view bytes, bool utf8Named = false) {
+Found find(std::string_view bytes, bool utf8Named = false,
+           std::optional<TextEncoding> given = std::nullopt) {
   const TemporaryFile file(bytes);
   InputFile input;
   std::string problem;
   EXPECT_TRUE(input.open(file.path(), &problem) && input.makeSeekable(&problem)) << problem;
+  EncodingChoices choices;
+  choices.utf8Named = utf8Named;
+  choices.given = given;
   EncodingFound found;
-  if (!findEncoding(input, input.size(), utf8Named, &found, &problem)) {
-    return {problem};
+  if (!findEncoding(input, input.size(), choices, &found, &problem)) {
+    return {problem, 0, ""};
   }
-  return {found.encoding == TextEncoding::kUtf8 ? "UTF-8" : "437", found.textStart};
+  return {found.encoding == TextEncoding::kUtf8 ? "UTF-8" : "437", found.textStart, found.note};
 }
 
 TEST(UnicodeTextTest, TellsTheEncodingByContent) {
@@ -116,9 +136,29 @@ TEST(UnicodeTextTest, TellsTheEncodingByContent) {
       {"of three", "\xE2\x96\x88", false, "UTF-8", 0},
       {"of four, beside one the PC has", "\xF0\x9F\x98\x80\xE2\x96\x88", false, "UTF-8", 0},
       {"half of them the PC's: \u256D\u2500", "\xE2\x95\xAD\xE2\x94\x80", false, "UTF-8", 0},
-      {"fewer: \u256D\u256E\u2500", "\xE2\x95\xAD\xE2\x95\xAE\xE2\x94\x80", false, "437", 0},
-      {"code page 437 bytes that make valid UTF-8 (DB B1 is U+06F1)", "\xDB\xB1\xDC\xB0",
-       false, "437", 0},
+      {"symbols the PC lacks: \u256D\u256E\u2500", "\xE2\x95\xAD\xE2\x95\xAE\xE2\x94\x80", false,
+       "UTF-8", 0},
+      {"an emoji alone: x\U0001F600", "x\xF0\x9F\x98\x80", false, "UTF-8", 0},
+      {"emoji and CJK: Hello \U0001F600\U0001F600 caf\u00E9 \u65E5\u672C",
+       "Hello \xF0\x9F\x98\x80\xF0\x9F\x98\x80 caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", false,
+       "UTF-8", 0},
+      {"Cyrillic: \u043F\u0440\u0438", "\xD0\xBF\xD1\x80\xD0\xB8", false, "UTF-8", 0},
+      {"Hangul and a variation selector: \uD55C\uFE0F", "\xED\x95\x9C\xEF\xB8\x8F", false, "UTF-8",
+       0},
+      {"half of them odd: \u00E9\u06F1", "\xC3\xA9\xDB\xB1", false, "UTF-8", 0},
+      {"more than half: \u00E9\u06F1\u0730", "\xC3\xA9\xDB\xB1\xDC\xB0", false, "437", 0},
+      {"a combining mark and IPA, from box bytes", "\xCC\x81\xCA\xB0", false, "437", 0},
+      {"the private use area, from Greek bytes", "\xEE\x80\x80", false, "437", 0},
+      {"Devanagari, from Greek bytes", "\xE0\xA4\x85", false, "437", 0},
+      // The edges of the plausible blocks.
+      {"the last of Latin Extended-B, U+024F", "\xC9\x8F", false, "UTF-8", 0},
+      {"the first of IPA, U+0250", "\xC9\x90", false, "437", 0},
+      {"the last of C1's controls, U+009F", "\xC2\x9F", false, "437", 0},
+      {"the no-break space, U+00A0", "\xC2\xA0", false, "UTF-8", 0},
+      {"the first of Greek, U+0370", "\xCD\xB0", false, "UTF-8", 0},
+      {"the first of Armenian, U+0530", "\xD4\xB0", false, "437", 0},
+      {"code page 437 bytes that make valid UTF-8 (DB B1 is U+06F1)", "\xDB\xB1\xDC\xB0", false,
+       "437", 0},
       {"code page 437 blocks", "\xDB\xDB\xB2\xB1", false, "437", 0},
       {"box corners that start a UTF-8 character", "\xC9\xCD\xBB", false, "437", 0},
       {"valid UTF-8, then a byte that is not", "\xE2\x96\x88\xDB", false, "437", 0},
@@ -132,10 +172,14 @@ TEST(UnicodeTextTest, TellsTheEncodingByContent) {
       {"a byte-order mark and ASCII", "\xEF\xBB\xBFhello", false, "UTF-8", 3},
       {"a byte-order mark alone", "\xEF\xBB\xBF", false, "UTF-8", 3},
       {"a .utf8ans of ASCII", "hello", true, "UTF-8", 0},
-      {"a byte-order mark, then a code page 437 byte", "\xEF\xBB\xBF" "ab\xDB", false,
-       "byte 5 (from 0) is not valid UTF-8, which the file's byte-order mark says it is", 0},
-      {"a byte-order mark, a character cut short", "\xEF\xBB\xBF" "ab\xE2\x96", false,
-       "byte 5 (from 0) is not valid UTF-8, which the file's byte-order mark says it is", 0},
+      {"a byte-order mark, then a code page 437 byte",
+       "\xEF\xBB\xBF"
+       "ab\xDB",
+       false, "byte 5 (from 0) is not valid UTF-8, which the file's byte-order mark says it is", 0},
+      {"a byte-order mark, a character cut short",
+       "\xEF\xBB\xBF"
+       "ab\xE2\x96",
+       false, "byte 5 (from 0) is not valid UTF-8, which the file's byte-order mark says it is", 0},
       {"a .utf8ans with a code page 437 byte", "abc\xDB", true,
        "byte 3 (from 0) is not valid UTF-8, which the file's name (.utf8ans) says it is", 0},
   };
@@ -146,11 +190,63 @@ TEST(UnicodeTextTest, TellsTheEncodingByContent) {
   }
 }
 
-ReadOutcome readUtf8Ansi(const std::string& bytes, bool replace = false) {
-  return readPicture(bytes, {}, [replace](const InputFile& input, Picture* picture,
-                                          std::string* problem) {
-    return readAnsi(input, 40, {false, replace}, picture, problem);
-  });
+TEST(UnicodeTextTest, TakesTheEncodingTheUserGives) {
+  constexpr auto kCp437 = TextEncoding::kCodePage437;
+  constexpr auto kUtf8 = TextEncoding::kUtf8;
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool utf8Named;
+    TextEncoding given;
+    std::string encoding;
+    std::uint64_t textStart;
+  } cases[] = {
+      {"code page 437 over UTF-8 content", "\xE2\x96\x88", false, kCp437, "437", 0},
+      {"over a byte-order mark, which is then text", "\xEF\xBB\xBFok", false, kCp437, "437", 0},
+      {"over the name", "ok", true, kCp437, "437", 0},
+      {"UTF-8 over ASCII", "ok", false, kUtf8, "UTF-8", 0},
+      {"over content read as code page 437", "\xDB\xB1", false, kUtf8, "UTF-8", 0},
+      {"a byte breaks it", "ab\xDB", false, kUtf8,
+       "byte 2 (from 0) is not valid UTF-8, which --encoding utf8 says it is", 0},
+  };
+  for (const auto& c : cases) {
+    const Found found = find(c.bytes, c.utf8Named, c.given);
+    EXPECT_EQ(found.encoding, c.encoding) << c.name;
+    EXPECT_EQ(found.textStart, c.textStart) << c.name;
+    EXPECT_EQ(found.note, "") << c.name;
+  }
+}
+
+TEST(UnicodeTextTest, SaysTheEncodingTakenWhenTheOtherWasPlausible) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string note;
+  } cases[] = {
+      {"UTF-8 holding characters that code page 437 art makes", "\xC3\xA9\xDB\xB1",
+       "read as UTF-8, though 1 character of it, U+06F1, is of the kinds that code page 437 art "
+       "decodes to: --encoding cp437 reads it as code page 437"},
+      {"two of them", "\xC3\xA9\xC3\xA9\xDC\xB0\xDB\xB1",
+       "read as UTF-8, though 2 characters of it (the first, U+0730) are of the kinds that code "
+       "page 437 art decodes to: --encoding cp437 reads it as code page 437"},
+      {"code page 437 art that is valid UTF-8: \u2588\u2592\u2588\u2592", "\xDB\xB1\xDB\xB1",
+       "read as code page 437, though it is valid UTF-8 too, mostly of characters that code page "
+       "437 art decodes to (the first, U+06F1): --encoding utf8 or a byte-order mark reads it as "
+       "UTF-8"},
+      {"the first of its longer characters is named, odd or not", "\xC3\xA9\xDB\xB1\xDC\xB0",
+       "read as code page 437, though it is valid UTF-8 too, mostly of characters that code page "
+       "437 art decodes to (the first, U+00E9): --encoding utf8 or a byte-order mark reads it as "
+       "UTF-8"},
+      {"UTF-8 of plausible characters alone", "caf\xC3\xA9 \xF0\x9F\x98\x80", ""},
+      {"code page 437 that is not UTF-8", "\xDB\xDB\xB1", ""},
+      {"ASCII", "plain", ""},
+      {"a byte-order mark", "\xEF\xBB\xBF\xDB\xB1", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(find(c.bytes).note, c.note) << c.name;
+  }
+  // The note comes out with the picture.
+  EXPECT_EQ(readUtf8Ansi("\xDB\xB1").screen.notes, std::vector<std::string>{find("\xDB\xB1").note});
 }
 
 TEST(UnicodeTextTest, FeedsAsciiAndDrawsTheRest) {
@@ -159,17 +255,25 @@ TEST(UnicodeTextTest, FeedsAsciiAndDrawsTheRest) {
     std::string text;
     std::vector<std::pair<int, const char*>> cells;  // column of row 0 -> "character/attribute"
   } cases[] = {
-      {"escape sequences and box drawing", "\x1b[1;31m╔═\x1b[0m╗",
+      {"escape sequences and box drawing",
+       "\x1b[1;31m╔═\x1b[0m╗",
        {{0, "C9/0C"}, {1, "CD/0C"}, {2, "BB/07"}}},
-      {"the arrow of code 26 is drawn; U+001A ends the text", "→←\x1a" "after",
+      {"the arrow of code 26 is drawn; U+001A ends the text",
+       "→←\x1a"
+       "after",
        {{0, "1A/07"}, {1, "1B/07"}, {2, "20/07"}}},
-      {"pictures of TAB, LF and CR are drawn", "○◙♪a",
+      {"pictures of TAB, LF and CR are drawn",
+       "○◙♪a",
        {{0, "09/07"}, {1, "0A/07"}, {2, "0D/07"}, {3, "61/07"}}},
-      {"a character above ASCII ends an unfinished sequence, as its byte would", "\x1b[31█m",
+      {"a character above ASCII ends an unfinished sequence, as its byte would",
+       "\x1b[31█m",
        {{0, "DB/07"}, {1, "6D/07"}}},
       {"so does Ç, code 128, the lowest above ASCII", "\x1b[31Çm", {{0, "80/07"}, {1, "6D/07"}}},
-      {"a picture of a control is drawn in it", "\x1b[31☺mx", {{0, "01/07"}, {1, "78/04"}}},
-      {"NUL is code 0, the no-break space 255, DEL and ⌂ 127", std::string("é\0\u00A0\x7f⌂", 9),
+      {"so does a picture of a control, as its byte would",
+       "\x1b[31☺mx",
+       {{0, "01/07"}, {1, "6D/07"}, {2, "78/07"}}},
+      {"NUL is code 0, the no-break space 255, DEL and ⌂ 127",
+       std::string("é\0\u00A0\x7f⌂", 9),
        {{0, "82/07"}, {1, "00/07"}, {2, "FF/07"}, {3, "7F/07"}, {4, "7F/07"}}},
       {"a byte-order mark is not drawn", "\xEF\xBB\xBFok", {{0, "6F/07"}, {1, "6B/07"}}},
   };
@@ -182,6 +286,51 @@ TEST(UnicodeTextTest, FeedsAsciiAndDrawsTheRest) {
     }
   }
   EXPECT_EQ(readUtf8Ansi("plain").screen.encoding, "code page 437");
+}
+
+TEST(UnicodeTextTest, GivesTheCellsOfTheCodePage437Twin) {
+  // Code page 437's codes 1-31 that the terminal draws end an unfinished sequence, and so do
+  // their pictures in UTF-8; what follows them is text.
+  const struct {
+    std::string utf8;
+    std::string codePage437;
+  } twins[] = {
+      {"\x1b[1►mX", std::string("\x1b[1\x10mX")},
+      {"\x1b[►mX", std::string("\x1b[\x10mX")},
+      {"\x1b►[1mX", std::string("\x1b\x10[1mX")},
+      {"\x1b[1;44☺mX", std::string("\x1b[1;44\x01mX")},
+      {"\x1b[1▲AX", std::string("\x1b[1\x1e"
+                                "AX")},
+  };
+  for (const auto& twin : twins) {
+    const ReadOutcome utf8 = readUtf8Ansi(twin.utf8);
+    const ReadOutcome codePage437 = readUtf8Ansi(twin.codePage437);
+    ASSERT_EQ(utf8.screen.encoding, "UTF-8") << twin.utf8;
+    ASSERT_EQ(codePage437.screen.encoding, "code page 437") << twin.utf8;
+    EXPECT_EQ(utf8.screen.cells, codePage437.screen.cells) << twin.utf8;
+  }
+  const ReadOutcome arrow = readUtf8Ansi("\x1b[1►mX");
+  EXPECT_EQ(cellAt(arrow.screen, 0, 0), "10/07");
+  EXPECT_EQ(cellAt(arrow.screen, 1, 0), "6D/07");
+  EXPECT_EQ(cellAt(arrow.screen, 2, 0), "58/07");
+}
+
+TEST(UnicodeTextTest, DescribedCountsTheCharactersWithNoForm) {
+  const ReadOutcome one = readUtf8Ansi("x\U0001F600", false, true);
+  ASSERT_EQ(one.problem, "");
+  EXPECT_EQ(one.screen.details,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"no code page 437 form",
+                 "1 character, U+1F600 at column 1, row 0; a conversion refuses them without "
+                 "--replace"}}));
+  EXPECT_TRUE(one.screen.notes.empty());
+  const ReadOutcome three = readUtf8Ansi("ab\r\n ╭™\U0001F600", true, true);
+  ASSERT_EQ(three.problem, "");
+  EXPECT_EQ(three.screen.details,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"no code page 437 form", "3 characters; the first, U+256D at column 1, row 1"}}));
+  EXPECT_EQ(three.screen.notes.size(), 1U);  // replaced, as --replace says
+  EXPECT_TRUE(readUtf8Ansi("\xEF\xBB\xBF╔", false, true).screen.details.empty());
 }
 
 TEST(UnicodeTextTest, ReadsACharacterSplitAcrossTheBlocksOfTheFile) {

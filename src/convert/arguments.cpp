@@ -134,6 +134,18 @@ bool replaceOption(std::string_view /*value*/, Parse* parse, std::string* /*erro
   return true;
 }
 
+bool encodingOption(std::string_view value, Parse* parse, std::string* error) {
+  if (value == "cp437") {
+    parse->arguments->options.encoding = TextEncoding::kCodePage437;
+  } else if (value == "utf8") {
+    parse->arguments->options.encoding = TextEncoding::kUtf8;
+  } else {
+    *error = "--encoding: '" + std::string(value) + "' is not cp437 or utf8";
+    return false;
+  }
+  return true;
+}
+
 bool helpOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
   parse->arguments->help = true;
   return true;
@@ -141,6 +153,7 @@ bool helpOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/
 
 bool infoOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
   parse->arguments->info = true;
+  parse->arguments->options.describe = true;
   return true;
 }
 
@@ -157,7 +170,7 @@ struct Option {
   bool (*apply)(std::string_view value, Parse* parse, std::string* error);
 };
 
-constexpr std::array<Option, 13> kOptions{{
+constexpr std::array<Option, 14> kOptions{{
     {"--from", true, fromOption},
     {"--to", true, toOption},
     {"--size", true, sizeOption},
@@ -167,6 +180,7 @@ constexpr std::array<Option, 13> kOptions{{
     {"--line", true, lineOption},
     {"--packed", false, packedOption},
     {"--replace", false, replaceOption},
+    {"--encoding", true, encodingOption},
     {"-h", false, helpOption},
     {"--help", false, helpOption},
     {"--version", false, versionOption},
@@ -256,6 +270,12 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
   }
   if (!canRead(arguments->from)) {
     *error = std::string(nameOf(arguments->from)) + " is for showing a screen; it cannot be read";
+    return false;
+  }
+  if (arguments->options.encoding && arguments->from != Format::kAnsi &&
+      arguments->from != Format::kText && arguments->from != Format::kPcboard) {
+    *error = "--encoding is for an INPUT of text art (ansi, text or pcboard), not " +
+             std::string(nameOf(arguments->from));
     return false;
   }
   if (arguments->output.empty()) {

@@ -20,8 +20,10 @@ struct Arguments {
 
 inline constexpr const char* kUsage =
     "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
-    "[--columns N] [--ice] [--line N] [--packed] [--replace] INPUT [OUTPUT]\r\n"
-    "       cellconv --info [--from FORMAT] [--columns N] [--line N] [--replace] INPUT";
+    "[--columns N] [--ice] [--line N] [--packed] [--replace] [--encoding cp437|utf8] "
+    "INPUT [OUTPUT]\r\n"
+    "       cellconv --info [--from FORMAT] [--columns N] [--line N] [--replace] "
+    "[--encoding cp437|utf8] INPUT";
 
 // Reads the command line into `arguments`, with the formats decided from the file names where
 // --from and --to do not say them. Returns true, or false with `error` saying what is wrong.

@@ -104,19 +104,23 @@ bool readBinary(Format format, const std::string& path, InputFile& input,
     *error = emptyInputMessage(path);
     return false;
   }
+  const EncodingChoices choices{
+      .utf8Named = format == Format::kAnsi && hasExtension(path, ".utf8ans"),
+      .given = options.encoding,
+      .replace = options.replace,
+      .describe = options.describe};
   switch (format) {
     case Format::kBin:
       return readBin(input, options.columns, picture, error);
     case Format::kXbin:
       return readXbin(input, picture, error);
     case Format::kAnsi:
-      return readAnsi(input, options.columns, {hasExtension(path, ".utf8ans"), options.replace},
-                      picture, error);
+      return readAnsi(input, options.columns, choices, picture, error);
     case Format::kText:
-      return readPlainText(input, options.columns, hasExtension(path, ".diz"),
-                           {false, options.replace}, picture, error);
+      return readPlainText(input, options.columns, hasExtension(path, ".diz"), choices, picture,
+                           error);
     case Format::kPcboard:
-      return readPcboard(input, options.columns, options.replace, picture, error);
+      return readPcboard(input, options.columns, choices, picture, error);
     case Format::kAvatar:
       return readAvatar(input, options.columns, picture, error);
     case Format::kBsave:
@@ -215,6 +219,9 @@ bool readScreen(Format* format, FormatOrigin origin, const std::string& path,
   Picture picture(options.window(), options.iceColors);
   if (!note.empty()) {
     picture.addNote(note);
+  }
+  if (options.describe) {
+    picture.readToDescribe();
   }
   const bool read = readsAsText(*format)
                         ? readText(*format, input, options, &picture, error)

@@ -6,6 +6,7 @@
 
 #include "formats/listing/listing_format.hpp"
 #include "formats/screen/picture.hpp"
+#include "formats/text_art/unicode_text.hpp"
 
 struct ConversionOptions {
   // The picture's width, for the formats that may not carry it (BIN, BSAVE, ANSI, text,
@@ -24,6 +25,11 @@ struct ConversionOptions {
   // A character of UTF-8 text with no code page 437 form is drawn as a look-alike or '?',
   // rather than refused.
   bool replace = false;
+  // --encoding: the text of ANSI, text and PCBoard is in this encoding, whatever its content.
+  std::optional<TextEncoding> encoding;
+  // --info: the input is read to be described, not converted: a picture too large to convert
+  // is told by its size, and characters code page 437 lacks are counted, not refused.
+  bool describe = false;
 
   // The window that --size and --at choose (40 x 25 where only --at is given), if any.
   [[nodiscard]] std::optional<Window> window() const {

@@ -392,7 +392,13 @@ TEST_F(CellconvSizesTest, TellsWhatAFileHolds) {
        "ice colours: no: bit 7 blinks\n"
        "font: its own, 256 characters 8 x 16 pixels\n"
        "palette: none of its own (the VGA palette)\n"
-       "text screen: none holds it (40 x 25, 80 x 25, 80 x 43 or 80 x 50)\n"},
+       "text screen: none holds it (40 x 25, 80 x 25, 80 x 43 or 80 x 50)\n"
+       "window: a text screen of it, --size 80x25 --at COLUMN,ROW, whose listing follows\n"
+       // 80 x 25: 500 DATA lines of 36 bytes with five-digit numbers, the remarks "30000 '
+       // chars" and "32510 ' attr" of 15 and 14; merged, 30 bytes a DATA line, 14 and 13.
+       "listing lines: 502, from 30000 to 35010\n"
+       "listing bytes: 18029\n"
+       "listing memory: 15027 bytes once merged\n"},
   };
   for (const auto& c : cases) {
     const RunResult run = runCellconv("", {.args = c.args});

@@ -420,11 +420,144 @@ TEST_F(CellconvTest, SaysWhichEncodingItFound) {
   }
 }
 
+// The encoding is decided by the whole of the text, and said when the other was plausible.
+TEST_F(CellconvTest, ReadsUtf8ByTheWholeOfItsTextAndSaysWhenInDoubt) {
+  write(path("smile.ans"), "x\xF0\x9F\x98\x80");  // x and U+1F600
+  // Hello, two U+1F600, café, and U+65E5 U+672C.
+  write(path("mixed.txt"),
+        "Hello \xF0\x9F\x98\x80\xF0\x9F\x98\x80 caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC");
+  write(path("blocks.ans"), "\xDB\xB1\xDB\xB1");  // code page 437 art, valid UTF-8 as U+06F1
+  const std::string noForm =
+      " has no code page 437 form: --replace draws a look-alike or '?' "
+      "instead\r\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+    int status;
+    std::string cells;  // the characters of the BIN's first cells
+  } cases[] = {
+      {{path("smile.ans"), path("out.bin")},
+       "cellconv: " + path("smile.ans") + ": character U+1F600 at column 1, row 0" + noForm,
+       1,
+       ""},
+      {{path("mixed.txt"), path("out.bin")},
+       "cellconv: " + path("mixed.txt") + ": character U+1F600 at column 6, row 0" + noForm,
+       1,
+       ""},
+      {{"--replace", path("mixed.txt"), path("out.bin")},
+       "cellconv: " + path("mixed.txt") +
+           ": 4 characters with no code page 437 form replaced; the first, U+1F600 at column 6, "
+           "row 0, by ?\r\n",
+       0,
+       "Hello ?? caf\x82 ??"},
+      {{path("blocks.ans"), path("out.bin")},
+       "cellconv: " + path("blocks.ans") +
+           ": read as code page 437, though it is valid UTF-8 too, mostly of characters that "
+           "code page 437 art decodes to (the first, U+06F1): --encoding utf8 or a byte-order "
+           "mark reads it as UTF-8\r\n",
+       0,
+       "\xDB\xB1\xDB\xB1"},
+      {{"--encoding", "utf8", path("blocks.ans"), path("out.bin")},
+       "cellconv: " + path("blocks.ans") + ": character U+06F1 at column 0, row 0" + noForm,
+       1,
+       ""},
+      {{"--encoding", "cp437", path("smile.ans"), path("out.bin")}, "", 0, "x\xF0\x9F\x98\x80"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = runCellconv("", {.args = c.args});
+    EXPECT_EQ(run.err, c.err) << c.args[c.args.size() - 2];
+    EXPECT_EQ(run.exitStatus, c.status) << c.args[c.args.size() - 2];
+    if (c.status == 0) {
+      std::string characters;
+      const std::string bin = contentOf(path("out.bin"));
+      for (std::size_t cell = 0; cell < c.cells.size() && 2 * cell < bin.size(); ++cell) {
+        characters += bin[2 * cell];
+      }
+      EXPECT_EQ(characters, c.cells) << c.args[c.args.size() - 2];
+    } else {
+      EXPECT_FALSE(fs::exists(path("out.bin"))) << c.args[c.args.size() - 2];
+    }
+    fs::remove(path("out.bin"));
+  }
+}
+
+// --info describes what a conversion would refuse, and its sizes agree with --at's.
+TEST_F(CellconvTest, DescribesWhatItWouldNotConvert) {
+  std::string tall;
+  for (int row = 0; row < 60000; ++row) {
+    tall += "x\r\n";
+  }
+  write(path("tall.ans"), tall + "y");  // 80 x 60001
+  write(path("smile.ans"), "x\xF0\x9F\x98\x80");
+  write(path("narrow.txt"), "a\r\nb");
+  const auto lines = [](std::string out) {
+    std::erase(out, '\r');  // lines end in CR LF on Windows
+    return out;
+  };
+  const RunResult tallInfo = runCellconv("", {.args = {"--info", path("tall.ans")}});
+  EXPECT_EQ(tallInfo.err, "");
+  EXPECT_EQ(tallInfo.exitStatus, 0);
+  EXPECT_EQ(lines(tallInfo.out),
+            "format: ansi\n"
+            "encoding: code page 437\n"
+            "size: 80 x 60001 cells, more than the 4000000 converted whole\n"
+            "width: a guess: the file does not give it (--columns says it)\n"
+            "ice colours: no: bit 7 blinks\n"
+            "font: none of its own (the VGA font)\n"
+            "palette: none of its own (the VGA palette)\n"
+            "text screen: none holds it (40 x 25, 80 x 25, 80 x 43 or 80 x 50)\n"
+            "window: a text screen of it, --size 80x25 --at COLUMN,ROW, whose listing follows\n"
+            "listing lines: 502, from 30000 to 35010\n"
+            "listing bytes: 18029\n"
+            "listing memory: 15027 bytes once merged\n");
+  const std::string guess =
+      "; its width of 80 columns is a guess, as the file does not give "
+      "it: say the real one with --columns N";
+  const RunResult whole = runCellconv("", {.args = {path("tall.ans"), path("out.xb")}});
+  EXPECT_EQ(whole.err, "cellconv: " + path("tall.ans") +
+                           ": the picture is 80 x 60001 cells, more than the 4000000 read whole" +
+                           guess +
+                           "; take a part of it with --size COLUMNSxROWS and --at "
+                           "COLUMN,ROW\r\n");
+  EXPECT_EQ(whole.exitStatus, 1);
+  const RunResult outside =
+      runCellconv("", {.args = {"--at", "0,60001", path("tall.ans"), path("out.xb")}});
+  EXPECT_EQ(outside.err, "cellconv: " + path("tall.ans") +
+                             ": --at 0,60001 lies outside the picture, which is 80 x 60001 cells" +
+                             guess + "\r\n");
+  const RunResult last = runCellconv(
+      "", {.args = {"--at", "0,60000", "--size", "2x1", path("tall.ans"), path("out.bin")}});
+  EXPECT_EQ(last.exitStatus, 0) << last.err;
+  EXPECT_EQ(contentOf(path("out.bin")).substr(0, 2), "y\x07");
+
+  const RunResult smile = runCellconv("", {.args = {"--info", path("smile.ans")}});
+  EXPECT_EQ(smile.err, "");
+  EXPECT_EQ(smile.exitStatus, 0);
+  EXPECT_TRUE(lines(smile.out).starts_with(
+      "format: ansi\n"
+      "encoding: UTF-8\n"
+      "no code page 437 form: 1 character, U+1F600 at column 1, row 0; a conversion refuses "
+      "them without --replace\n"
+      "size: 80 x 1 cells\n"))
+      << smile.out;
+
+  const RunResult narrow =
+      runCellconv("", {.args = {"--info", "--columns", "40", path("narrow.txt")}});
+  EXPECT_TRUE(lines(narrow.out)
+                  .starts_with("format: text\n"
+                               "encoding: code page 437\n"
+                               "size: 40 x 2 cells\n"
+                               "width: as --columns gives it\n"))
+      << narrow.out;
+}
+
 TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
   const std::string usage =
       "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
-      "[--columns N] [--ice] [--line N] [--packed] [--replace] INPUT [OUTPUT]\r\n"
-      "       cellconv --info [--from FORMAT] [--columns N] [--line N] [--replace] INPUT\r\n";
+      "[--columns N] [--ice] [--line N] [--packed] [--replace] [--encoding cp437|utf8] "
+      "INPUT [OUTPUT]\r\n"
+      "       cellconv --info [--from FORMAT] [--columns N] [--line N] [--replace] "
+      "[--encoding cp437|utf8] INPUT\r\n";
   const RunResult none = runCellconv("", {});
   EXPECT_EQ(none.err, "cellconv: no INPUT given\r\n" + usage);
   EXPECT_EQ(none.exitStatus, 2);

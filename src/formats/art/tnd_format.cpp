@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "file_bytes.hpp"
 #include "formats/art/sauce.hpp"
-#include "formats/screen/vga_palette.hpp"
+#include "formats/screen/colour_tally.hpp"
 #include "io/fixed_text.hpp"
 
 namespace {
@@ -43,42 +42,6 @@ Command commandOf(std::uint8_t byte) {
       return {0, "character"};
   }
 }
-
-// The distinct 24-bit colours a file uses, a bit each (2 MiB, made at the first colour), and
-// how many of them are not exactly one of the 16.
-class ColourTally {
- public:
-  void add(std::uint32_t colour, bool exact) {
-    if (seen_.empty()) {
-      seen_.assign(std::size_t{1} << 18U, 0);
-    }
-    std::uint64_t& word = seen_[colour >> 6U];
-    const std::uint64_t bit = std::uint64_t{1} << (colour & 63U);
-    if ((word & bit) == 0) {
-      word |= bit;
-      ++distinct_;
-      approximated_ += exact ? 0 : 1;
-    }
-  }
-
-  // What the user is told when any colour was approximated, else "".
-  [[nodiscard]] std::string note() const {
-    if (approximated_ == 0) {
-      return {};
-    }
-    FixedText<200> text;
-    text.appendf("its 24-bit colours are drawn as the nearest of the 16 text-mode colours: %llu "
-                 "distinct %s, %llu of them approximated",
-                 static_cast<unsigned long long>(distinct_), distinct_ == 1 ? "colour" : "colours",
-                 static_cast<unsigned long long>(approximated_));
-    return std::string(text.view());
-  }
-
- private:
-  std::vector<std::uint64_t> seen_;
-  std::uint64_t distinct_ = 0;
-  std::uint64_t approximated_ = 0;
-};
 
 // Walks the stream after the header a byte at a time, a command's bytes gathered until it is
 // whole, and draws each character.
@@ -165,11 +128,7 @@ class Decoder {
     const std::uint32_t rgb = readBigEndian(colour + 1, 3);
     const Rgb given{static_cast<int>(rgb >> 16U), static_cast<int>((rgb >> 8U) & 0xFFU),
                     static_cast<int>(rgb & 0xFFU)};
-    const std::uint8_t chosen = nearestVgaColour(given, kVgaPalette.size());
-    const Rgb& vga = kVgaPalette[chosen];
-    colours_.add(rgb,
-                 vga.red == given.red && vga.green == given.green && vga.blue == given.blue);
-    return chosen;
+    return colours_.nearest(given, kVgaPalette.size());
   }
 
   void draw(std::uint8_t character) {
@@ -229,9 +188,6 @@ bool readTnd(const InputFile& input, std::optional<std::uint32_t> columns, Pictu
       if (!decoder.feed(static_cast<std::uint8_t>(byte), offset++, error)) {
         return false;
       }
-      if (picture->tooLarge()) {
-        return true;  // the picture says so, and nothing more is read
-      }
     }
   }
   if (range.error() != 0) {
@@ -241,7 +197,7 @@ bool readTnd(const InputFile& input, std::optional<std::uint32_t> columns, Pictu
   if (!decoder.finish(error)) {
     return false;
   }
-  if (std::string note = decoder.colours().note(); !note.empty()) {
+  if (std::string note = decoder.colours().note("its 24-bit colours"); !note.empty()) {
     picture->addNote(std::move(note));
   }
   return true;

@@ -36,8 +36,9 @@ bool Picture::extendTo(std::uint64_t columns, std::uint64_t rows) {
   }
   columns_ = std::max(columns_, columns);
   rows_ = std::max(rows_, rows);
-  if (!window_ && columns_ * rows_ > kLargestPictureCells) {
+  if (!window_ && !tooLarge_ && columns_ * rows_ > kLargestPictureCells) {
     tooLarge_ = true;
+    std::vector<std::vector<std::uint8_t>>().swap(blocks_);  // the cells are let go
   }
   return !tooLarge_;
 }
@@ -116,6 +117,7 @@ void Picture::clear() {
     blocks_[0] = blankCells(window_->size.cells());
   } else {
     blocks_.clear();
+    tooLarge_ = false;
   }
   rows_ = 0;
 }
@@ -139,7 +141,7 @@ std::string Picture::guessNote() const {
 }
 
 bool Picture::finish(Screen* screen, std::string* error) {
-  if (tooLarge_) {
+  if (tooLarge_ && !describing_) {
     FixedText<80> most;
     most.appendf("%llu", static_cast<unsigned long long>(kLargestPictureCells));
     *error = "the picture is " + sizeText() + ", more than the " + std::string(most.view()) +
@@ -148,7 +150,12 @@ bool Picture::finish(Screen* screen, std::string* error) {
     return false;
   }
   Screen result;
-  if (window_) {
+  if (tooLarge_) {
+    // Only its size, to be described.
+    result.size = {static_cast<std::uint32_t>(columns_), 0};
+    result.cells.clear();
+    result.tooLargeRows = rows_;
+  } else if (window_) {
     // A picture with nothing drawn yet is still a row tall, so that its top-left cell is in it.
     const CellPosition at = window_->at;
     if (at.column >= columns_ || at.row >= std::max<std::uint64_t>(rows_, 1)) {
@@ -189,6 +196,7 @@ bool Picture::finish(Screen* screen, std::string* error) {
   result.guessedWidth = static_cast<std::uint32_t>(guessedWidth_);
   result.packedListing = packedListing_;
   result.notes = std::move(notes_);
+  result.details = std::move(details_);
   result.encoding = std::move(encoding_);
   *screen = std::move(result);
   return true;

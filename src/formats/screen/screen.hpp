@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ScreenSize {
@@ -95,6 +96,12 @@ struct Screen {
   std::vector<std::string> notes;
   // How it was read: the text encoding of an input that may come in either, else "".
   std::string encoding;
+  // How it was read: what --info tells of it beyond the rest, as a name and its value (such
+  // as the characters with no code page 437 form).
+  std::vector<std::pair<std::string, std::string>> details;
+  // How it was read: only to be described (--info), and too large to convert: the picture's
+  // rows, `size.columns` wide, of which `cells` holds none. Else 0.
+  std::uint64_t tooLargeRows = 0;
 
   [[nodiscard]] std::uint8_t character(std::uint32_t column, std::uint32_t row) const {
     return cells[2 * (std::size_t{row} * size.columns + column)];

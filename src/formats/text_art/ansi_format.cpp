@@ -4,6 +4,8 @@
 #include <cinttypes>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "file_bytes.hpp"
 #include "formats/art/sauce.hpp"
@@ -47,7 +49,13 @@ bool drawAnsiText(const InputFile& input, const TextArtLayout& layout, bool tabE
     terminal.tabEightColumnsOn();
   }
   TextArtReaderOf<AnsiTerminal> reader(terminal);
-  return readTextArt(input, layout.textEnd, choices, reader, picture, error);
+  if (!readTextArt(input, layout.textEnd, choices, reader, picture, error)) {
+    return false;
+  }
+  if (std::string note = terminal.colourNote(); !note.empty()) {
+    picture->addNote(std::move(note));
+  }
+  return true;
 }
 
 bool readAnsi(const InputFile& input, std::optional<std::uint32_t> columns,

@@ -76,6 +76,7 @@ void AnsiTerminal::text(std::uint8_t byte) {
 }
 
 void AnsiTerminal::draw(std::uint8_t character) {
+  stage_ = Stage::kText;
   picture_.put(column_, row_, character, attribute());
   if (++column_ >= width_) {
     column_ = 0;
@@ -222,9 +223,9 @@ std::size_t AnsiTerminal::extendedColour(std::size_t n) {
     end = std::min(first + 3, end);
   }
   if (parameters_[kind] == 5 && end - first >= 1) {
-    setGivenColour(foreground, indexedColour(parameters_[first], foreground));
+    setGivenColour(foreground, indexedColour(parameters_[first]), true);
   } else if (parameters_[kind] == 2 && end - first >= 3) {
-    setGivenColour(foreground, nearest(first, foreground));
+    setGivenColour(foreground, givenColour(first), false);
   }
   return end;
 }
@@ -232,26 +233,24 @@ std::size_t AnsiTerminal::extendedColour(std::size_t n) {
 void AnsiTerminal::trueColour() {
   if (kept() >= 4 && parameters_[0] <= 1) {
     const bool foreground = parameters_[0] == 1;
-    setGivenColour(foreground, nearest(1, foreground));
+    setGivenColour(foreground, givenColour(1), false);
   }
 }
 
-std::optional<std::uint8_t> AnsiTerminal::indexedColour(std::uint64_t n, bool foreground) const {
+std::optional<Rgb> AnsiTerminal::indexedColour(std::uint64_t n) {
   if (n > kColourLimit) {
     return std::nullopt;
   }
-  const Rgb colour = n < 16 ? kVgaPalette[standardColour(n)] : cubeOrGrey(n);
-  return nearestVgaColour(colour, foreground ? 16 : backgroundColours_);
+  return n < 16 ? kVgaPalette[standardColour(n)] : cubeOrGrey(n);
 }
 
-std::optional<std::uint8_t> AnsiTerminal::nearest(std::size_t at, bool foreground) const {
+std::optional<Rgb> AnsiTerminal::givenColour(std::size_t at) const {
   if (parameters_[at] > kColourLimit || parameters_[at + 1] > kColourLimit ||
       parameters_[at + 2] > kColourLimit) {
     return std::nullopt;
   }
-  const Rgb colour{static_cast<int>(parameters_[at]), static_cast<int>(parameters_[at + 1]),
-                   static_cast<int>(parameters_[at + 2])};
-  return nearestVgaColour(colour, foreground ? 16 : backgroundColours_);
+  return Rgb{static_cast<int>(parameters_[at]), static_cast<int>(parameters_[at + 1]),
+             static_cast<int>(parameters_[at + 2])};
 }
 
 std::uint8_t AnsiTerminal::standardColour(std::uint64_t n) {
@@ -262,15 +261,25 @@ std::uint8_t AnsiTerminal::asBackground(std::uint8_t colour) const {
   return backgroundColours_ == 16 ? colour : static_cast<std::uint8_t>(colour & 7U);
 }
 
-void AnsiTerminal::setGivenColour(bool foreground, std::optional<std::uint8_t> colour) {
+void AnsiTerminal::setGivenColour(bool foreground, std::optional<Rgb> colour, bool indexed) {
   if (!colour) {
     return;
   }
+  (indexed ? indexedGiven_ : rgbGiven_) = true;
+  const std::uint8_t nearest = colours_.nearest(*colour, foreground ? 16 : backgroundColours_);
   if (foreground) {
-    setForeground(*colour, false);
+    setForeground(nearest, false);
   } else {
-    background_ = *colour;
+    background_ = nearest;
   }
+}
+
+std::string AnsiTerminal::colourNote() const {
+  if (!indexedGiven_) {
+    return colours_.note("its 24-bit colours");
+  }
+  return colours_.note(rgbGiven_ ? "its 24-bit colours and those of the 256-colour palette"
+                                 : "its colours of the 256-colour palette");
 }
 
 void AnsiTerminal::setForeground(std::uint8_t colour, bool boldBrightens) {

@@ -1,7 +1,7 @@
 // The terminal that ANSI art is drawn on: a cursor moving over a picture of a given width,
 // driven by code page 437 text, the DOS console's control bytes and ESC [ sequences that move
 // the cursor, clear the picture and set the colours (SGR, with the 256 and 24-bit colours of
-// today's terminals as the nearest of the 16).
+// today's terminals as the nearest of the 16, and the user told when any is not exact).
 #pragma once
 
 #include <algorithm>
@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include "formats/screen/colour_tally.hpp"
 #include "formats/screen/picture.hpp"
 
 // The console's control bytes.
@@ -34,8 +36,13 @@ class AnsiTerminal {
   void feed(std::uint8_t byte);
 
   // Draws `character` at the cursor in the current colours, whatever its code, and moves the
-  // cursor on: writing the last column moves it to the start of the next row.
+  // cursor on: writing the last column moves it to the start of the next row. An escape
+  // sequence begun and not finished is cut short first, as any byte but its own ends it.
   void draw(std::uint8_t character);
+
+  // What the user is told when colours given by 38, 48 or PabloDraw's 24-bit form were drawn
+  // as other colours than theirs, else "".
+  [[nodiscard]] std::string colourNote() const;
 
   // TAB moves the cursor 8 columns on, as plain-text viewers have it, rather than to the next
   // multiple of 8, as the DOS console does; past the last column it goes to the next row.
@@ -100,12 +107,12 @@ class AnsiTerminal {
   // foreground; anything else is ignored.
   void trueColour();
 
-  // Colour N of the 256-colour palette, as the nearest colour the screen can show: 0-15 are
-  // the standard colours, the rest the cube and the greys.
-  [[nodiscard]] std::optional<std::uint8_t> indexedColour(std::uint64_t n, bool foreground) const;
+  // Colour N of the 256-colour palette: 0-15 are the standard colours, the rest the cube and
+  // the greys; nothing past 255.
+  [[nodiscard]] static std::optional<Rgb> indexedColour(std::uint64_t n);
 
-  // The colour nearest to parameters at, at + 1 and at + 2 as red, green and blue.
-  [[nodiscard]] std::optional<std::uint8_t> nearest(std::size_t at, bool foreground) const;
+  // Parameters at, at + 1 and at + 2 as red, green and blue; nothing when one is past 255.
+  [[nodiscard]] std::optional<Rgb> givenColour(std::size_t at) const;
 
   // Standard colour n (0-7 as SGR 30-37, 8-15 their bright partners) as an attribute colour.
   static std::uint8_t standardColour(std::uint64_t n);
@@ -116,9 +123,9 @@ class AnsiTerminal {
 
   void setBackground(std::uint8_t colour) { background_ = asBackground(colour); }
 
-  // A colour given by 38, 48 or as red, green and blue, unless it was wrong; already one the
-  // background can show.
-  void setGivenColour(bool foreground, std::optional<std::uint8_t> colour);
+  // A colour given by 38, 48 or as red, green and blue, unless it was wrong, as the nearest
+  // colour the screen can show. `indexed`: it came from the 256-colour palette.
+  void setGivenColour(bool foreground, std::optional<Rgb> colour, bool indexed);
 
   // `boldBrightens`: the colour is one of the eight of SGR 30-37 or 39, which bold makes
   // bright; a colour given by 38 or by RGB is shown as it is.
@@ -144,4 +151,8 @@ class AnsiTerminal {
   bool bold_ = false;
   bool blink_ = false;
   bool reverse_ = false;
+  ColourTally colours_;
+  // Which kinds of colour were given: 24-bit, and of the 256-colour palette.
+  bool rgbGiven_ = false;
+  bool indexedGiven_ = false;
 };

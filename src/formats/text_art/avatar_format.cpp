@@ -285,7 +285,7 @@ bool readAvatar(const InputFile& input, std::optional<std::uint32_t> columns, Pi
   picture->extendTo(width, 0);
   AvatarTerminal terminal(*picture, width, picture->iceColors());
   if (!feedTextArt(
-          input, scan.pictureEnd, *picture,
+          input, scan.pictureEnd,
           [&terminal](std::uint8_t byte) { return terminal.feed(byte); },
           [&terminal] { return terminal.inText(); }, error)) {
     return false;

@@ -24,8 +24,8 @@ std::uint64_t widthOf(std::optional<std::uint32_t> columns, const std::optional<
 
 }  // namespace
 
-bool readPcboard(const InputFile& input, std::optional<std::uint32_t> columns, bool replace,
-                 Picture* picture, std::string* error) {
+bool readPcboard(const InputFile& input, std::optional<std::uint32_t> columns,
+                 const EncodingChoices& choices, Picture* picture, std::string* error) {
   SauceScan scan;
   if (!scanSauce(input, &scan, error)) {
     return false;
@@ -37,7 +37,7 @@ bool readPcboard(const InputFile& input, std::optional<std::uint32_t> columns, b
   picture->extendTo(width, 0);
   PcboardTerminal terminal(*picture, width);
   TextArtReaderOf<PcboardTerminal> reader(terminal);
-  if (!readTextArt(input, scan.pictureEnd, {false, replace}, reader, picture, error)) {
+  if (!readTextArt(input, scan.pictureEnd, choices, reader, picture, error)) {
     return false;
   }
   terminal.finish();

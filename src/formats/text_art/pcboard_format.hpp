@@ -8,12 +8,12 @@
 #include <string>
 
 #include "formats/screen/picture.hpp"
+#include "formats/text_art/unicode_text.hpp"
 #include "io/input_file.hpp"
 
 // Reads the picture into `picture`, `columns` wide when the user says so, else 80 columns or
 // the width of a SAUCE record that files it as ASCII, ANSI or ANSiMation text. A picture with
-// a bright background is marked iCE. `replace`: a character in UTF-8 with no code page 437
-// form becomes a look-alike or '?' rather than refused. Returns true, or false with `error`
-// set.
-bool readPcboard(const InputFile& input, std::optional<std::uint32_t> columns, bool replace,
-                 Picture* picture, std::string* error);
+// a bright background is marked iCE; its text in code page 437 or UTF-8, as `choices` and
+// unicode_text.hpp say. Returns true, or false with `error` set.
+bool readPcboard(const InputFile& input, std::optional<std::uint32_t> columns,
+                 const EncodingChoices& choices, Picture* picture, std::string* error);

@@ -51,17 +51,55 @@ std::string notUtf8(std::uint64_t offset, const char* because) {
   return std::string(text.view());
 }
 
-// Why a file's text must be UTF-8: for the message when it is not.
-const char* promise(bool byteOrderMark) {
-  return byteOrderMark ? "the file's byte-order mark says it is"
-                       : "the file's name (.utf8ans) says it is";
-}
-
 // The number of a character, as Unicode writes it: U+263A.
 std::string unicodeName(char32_t character) {
   FixedText<16> text;
   text.appendf("U+%04" PRIX32, static_cast<std::uint32_t>(character));
   return std::string(text.view());
+}
+
+// Why a file's text must be UTF-8: for the message when it is not.
+const char* promise(const EncodingChoices& choices, bool byteOrderMark) {
+  if (choices.given) {
+    return "--encoding utf8 says it is";
+  }
+  return byteOrderMark ? "the file's byte-order mark says it is"
+                       : "the file's name (.utf8ans) says it is";
+}
+
+// The blocks of plausible text and symbols, first to last code point of each, in order. Every
+// character of code page 437 above ASCII lies in one of them.
+constexpr std::array<std::pair<char32_t, char32_t>, 10> kPlausibleBlocks{{
+    {0x00A0, 0x024F},    // Latin-1's letters and signs, Latin Extended-A and B
+    {0x0370, 0x052F},    // Greek and Coptic, Cyrillic and its supplement
+    {0x1E00, 0x1FFF},    // Latin Extended Additional, Greek Extended
+    {0x2000, 0x2BFF},    // punctuation to arrows: symbols, box drawing, blocks, Braille
+    {0x2E80, 0x9FFF},    // CJK radicals, symbols and punctuation, kana, CJK ideographs
+    {0xAC00, 0xD7AF},    // Hangul syllables
+    {0xFE00, 0xFE0F},    // variation selectors, as emoji are written
+    {0xFF00, 0xFFEF},    // half- and full-width forms
+    {0x1F000, 0x1FAFF},  // game pieces, enclosed letters, pictographs and emoji
+    {0x20000, 0x3FFFF},  // the CJK ideographs of planes 2 and 3
+}};
+static_assert(std::is_sorted(kPlausibleBlocks.begin(), kPlausibleBlocks.end()));
+
+// The note on text read as UTF-8 by content though `odd` of its characters, `first` the first,
+// are of the kinds code page 437 art makes.
+std::string utf8Note(std::uint64_t odd, char32_t first) {
+  return "read as UTF-8, though " +
+         (odd == 1 ? "1 character of it, " + unicodeName(first) + ", is"
+                   : std::to_string(odd) + " characters of it (the first, " + unicodeName(first) +
+                         ") are") +
+         " of the kinds that code page 437 art decodes to: --encoding cp437 reads it as code "
+         "page 437";
+}
+
+// The note on text read as code page 437 by content though it is valid UTF-8, `first` its
+// first character of more than one byte.
+std::string codePage437Note(char32_t first) {
+  return "read as code page 437, though it is valid UTF-8 too, mostly of characters that code "
+         "page 437 art decodes to (the first, " +
+         unicodeName(first) + "): --encoding utf8 or a byte-order mark reads it as UTF-8";
 }
 
 }  // namespace
@@ -77,8 +115,21 @@ std::uint8_t lookAlikeOf(char32_t character) {
   return found != kLookAlikes.end() && found->first == character ? found->second : '?';
 }
 
-bool findEncoding(const InputFile& input, std::uint64_t end, bool utf8Named,
+bool isPlausibleText(char32_t character) {
+  const auto* block =
+      std::upper_bound(kPlausibleBlocks.begin(), kPlausibleBlocks.end(), character,
+                       [](char32_t value, const std::pair<char32_t, char32_t>& range) {
+                         return value < range.first;
+                       });
+  return block != kPlausibleBlocks.begin() && character <= std::prev(block)->second;
+}
+
+bool findEncoding(const InputFile& input, std::uint64_t end, const EncodingChoices& choices,
                   EncodingFound* found, std::string* error) {
+  *found = EncodingFound{};
+  if (choices.given == TextEncoding::kCodePage437) {
+    return true;  // every byte is a character of code page 437, a byte-order mark's too
+  }
   std::array<char, 3> start{};
   std::size_t got = 0;
   if (const int failure = input.readAt(0, start.data(), start.size(), got); failure != 0) {
@@ -88,15 +139,18 @@ bool findEncoding(const InputFile& input, std::uint64_t end, bool utf8Named,
   const bool byteOrderMark =
       got == start.size() && end >= start.size() &&
       std::string_view(start.data(), start.size()) == kByteOrderMark;
-  const bool mustBeUtf8 = byteOrderMark || utf8Named;
+  const bool mustBeUtf8 = choices.given || byteOrderMark || choices.utf8Named;
   const std::uint64_t textStart = byteOrderMark ? kByteOrderMark.size() : 0;
   ByteRange range(input, textStart, end);
   Utf8Decoder decoder;
   std::uint64_t offset = textStart;
   std::uint64_t characterStart = offset;  // where the character being read began
-  // The characters of more than one byte, and those of them that have a code page 437 form.
+  // The characters of more than one byte, and those of them that are plausible text; the
+  // first of them, and the first of the rest.
   std::uint64_t longer = 0;
-  std::uint64_t drawable = 0;
+  std::uint64_t plausible = 0;
+  char32_t firstLonger = 0;
+  char32_t firstOdd = 0;
   bool ended = false;   // by a Ctrl-Z
   bool valid = true;
   for (std::string_view block = range.next(); !block.empty() && !ended && valid;
@@ -115,8 +169,13 @@ bool findEncoding(const InputFile& input, std::uint64_t end, bool utf8Named,
         break;
       }
       if (step == Utf8Decoder::Step::kCharacter && offset != characterStart) {
-        ++longer;
-        drawable += codeOf(decoder.character()) ? 1U : 0U;
+        const char32_t character = decoder.character();
+        firstLonger = longer++ == 0 ? character : firstLonger;
+        if (isPlausibleText(character)) {
+          ++plausible;
+        } else if (firstOdd == 0) {
+          firstOdd = character;
+        }
       }
       ++offset;
     }
@@ -130,31 +189,41 @@ bool findEncoding(const InputFile& input, std::uint64_t end, bool utf8Named,
     valid = false;
   }
   if (!valid && mustBeUtf8) {
-    *error = notUtf8(offset, promise(byteOrderMark));
+    *error = notUtf8(offset, promise(choices, byteOrderMark));
     return false;
   }
-  // Code page 437 art can happen to be valid UTF-8 (the bytes DB B1, "█▒", are U+06F1), but
-  // then its characters are not the PC's: text is taken for UTF-8 only when at least half of
-  // its longer characters have a code page 437 form.
-  const bool looksUtf8 = valid && longer > 0 && 2 * drawable >= longer;
-  found->encoding = mustBeUtf8 || looksUtf8 ? TextEncoding::kUtf8 : TextEncoding::kCodePage437;
   found->textStart = textStart;
+  if (mustBeUtf8) {
+    found->encoding = TextEncoding::kUtf8;
+  } else if (valid && longer > 0 && 2 * plausible >= longer) {
+    found->encoding = TextEncoding::kUtf8;
+    if (plausible < longer) {
+      found->note = utf8Note(longer - plausible, firstOdd);
+    }
+  } else if (valid && longer > 0) {
+    found->note = codePage437Note(firstLonger);
+  }
   return true;
 }
 
 bool readTextArt(const InputFile& input, std::uint64_t end, const EncodingChoices& choices,
                  TextArtReader& reader, Picture* picture, std::string* error) {
   EncodingFound found;
-  if (!findEncoding(input, end, choices.utf8Named, &found, error)) {
+  if (!findEncoding(input, end, choices, &found, error)) {
     return false;
   }
   const bool utf8 = found.encoding == TextEncoding::kUtf8;
   picture->setEncoding(utf8 ? "UTF-8" : "code page 437");
+  if (!found.note.empty()) {
+    picture->addNote(found.note);
+  }
   std::uint64_t offset = 0;
   Utf8Decoder decoder;
   std::string refusal;
+  // The characters with no form, and where the first was: "U+2122 at column 1, row 0".
   std::uint64_t replaced = 0;
-  std::string firstReplaced;  // what the note says of the first
+  std::string firstReplaced;
+  std::uint8_t firstAlike = 0;
   // The text: a byte of code page 437, or a byte of a UTF-8 character; false stops the reading.
   const auto take = [&](std::uint8_t byte) {
     if (offset++ < found.textStart) {
@@ -186,21 +255,22 @@ bool readTextArt(const InputFile& input, std::uint64_t end, const EncodingChoice
     }
     FixedText<80> cell;
     cell.appendf("column %" PRIu64 ", row %" PRIu64, reader.column(), reader.row());
-    if (!choices.replace) {
+    if (!choices.replace && !choices.describe) {
       refusal = "character " + unicodeName(character) + " at " + std::string(cell.view()) +
                 " has no code page 437 form: --replace draws a look-alike or '?' instead";
       return false;
     }
     const std::uint8_t alike = lookAlikeOf(character);
     if (replaced++ == 0) {
-      firstReplaced = unicodeName(character) + " at " + std::string(cell.view()) + ", by " +
-                      std::string(glyphOf(alike));
+      firstReplaced = unicodeName(character) + " at " + std::string(cell.view());
+      firstAlike = alike;
     }
     reader.draw(alike);
     return true;
   };
   // A Ctrl-Z ends the text: never a byte of a UTF-8 character, as findEncoding() checked.
-  if (!feedTextArt(input, end, *picture, take, [] { return true; }, error)) {
+  if (!feedTextArt(
+          input, end, take, [] { return true; }, error)) {
     return false;
   }
   if (!refusal.empty()) {
@@ -211,12 +281,19 @@ bool readTextArt(const InputFile& input, std::uint64_t end, const EncodingChoice
     *error = kNothingButItsEnd;  // a byte-order mark, and nothing after it
     return false;
   }
-  if (replaced > 0) {
+  if (replaced > 0 && choices.describe) {
+    picture->addDetail(
+        "no code page 437 form",
+        std::to_string(replaced) + (replaced == 1 ? " character, " : " characters; the first, ") +
+            firstReplaced +
+            (choices.replace ? "" : "; a conversion refuses them without --replace"));
+  }
+  if (replaced > 0 && choices.replace) {
     picture->addNote(std::to_string(replaced) +
                      (replaced == 1 ? " character with no code page 437 form replaced: "
                                     : " characters with no code page 437 form replaced; the "
                                       "first, ") +
-                     firstReplaced);
+                     firstReplaced + ", by " + std::string(glyphOf(firstAlike)));
   }
   return true;
 }
