@@ -228,7 +228,8 @@ def basic_says(workdir, commands, keys=None):
          *([f"--keys={keys}"] if keys else []), f"--exec={commands}"],
         cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
     with open(os.path.join(workdir, "SAID.TXT"), "rb") as said:
-        text = said.read().decode("latin-1").replace("\r", "")
+        # It ends what it prints with a byte 0xFF.
+        text = said.read().decode("latin-1").replace("\r", "").replace("\xff", "")
     made = os.path.exists(os.path.join(workdir, "CELLS.TXT"))
     return text, screen_cells(workdir) if made else None
 
@@ -456,6 +457,51 @@ def check_other_sizes(cellconv, examples, workdir):
     return results
 
 
+def check_bsave_sizes(examples, workdir):
+    """(name, error) of the BLOAD loaders given a file of each kind: the page of their own size
+    is drawn; the page of another screen (the length in its header says which), a file that is
+    no BSAVE image and a missing file stop with a message, and nothing is drawn or made."""
+    pages = {columns * rows: made_up_cells(columns * rows, rows) for columns, rows in
+             ((40, 25), (80, 25), (80, 43), (80, 50))}
+
+    def size_message(loader, columns, bytes_held):
+        article = "an" if columns == 80 else "a"
+        return [f"SCREEN.BSV is a page of {bytes_held} bytes; {loader} shows {article} {columns} x 25 "
+                f"page of {columns * 50}.",
+                f"Make one with: cellconv --size {columns}x25 PICTURE SCREEN.BSV"]
+
+    not_bsave = ["SCREEN.BSV is not a BSAVE file."]
+    # The file given (None: no file), and the page drawn or the lines said.
+    table = (
+        ("bload.bas", "a 40 x 25 page", bsave_page(pages[1000]), 1000),
+        ("bload.bas", "an 80 x 25 page", bsave_page(pages[2000]), size_message("bload.bas", 40, 4000)),
+        ("bload.bas", "an 80 x 43 page", bsave_page(pages[3440]), size_message("bload.bas", 40, 6880)),
+        ("bload.bas", "a 40 x 25 page without the final Ctrl-Z", bsave_page(pages[1000])[:-1], 1000),
+        ("bload.bas", "a BIN file of 40 x 25", cell_bytes(pages[1000]), not_bsave),
+        ("bload.bas", "a file of 3 bytes", b"\xfd\x00\xb8", not_bsave),
+        ("bload.bas", "a 40 x 25 page cut short", bsave_page(pages[1000])[:1500],
+         ["SCREEN.BSV is cut short: its header says 2000 bytes."]),
+        ("bload.bas", "no file", None, ["File not found in 70"]),
+        ("bload80.bas", "an 80 x 25 page", bsave_page(pages[2000]), 2000),
+        ("bload80.bas", "a 40 x 25 page", bsave_page(pages[1000]), size_message("bload80.bas", 80, 2000)),
+        ("bload80.bas", "an 80 x 50 page", bsave_page(pages[4000]), size_message("bload80.bas", 80, 8000)),
+    )
+    results = []
+    for loader, name, image, expected in table:
+        if os.path.exists(os.path.join(workdir, "SCREEN.BSV")):
+            os.remove(os.path.join(workdir, "SCREEN.BSV"))
+        if image is not None:
+            write(workdir, "SCREEN.BSV", image)
+        shutil.copy(os.path.join(examples, loader), os.path.join(workdir, "BLOAD.BAS"))
+        text, cells = basic_says(workdir, 'RUN "BLOAD.BAS"', keys=" ")
+        drawn = isinstance(expected, int)
+        error = outcome(text, cells, pages[expected] if drawn else None, None if drawn else expected)
+        if error is None and image is None and os.path.exists(os.path.join(workdir, "SCREEN.BSV")):
+            error = "an empty SCREEN.BSV was made"
+        results.append((f"examples/{loader} with {name}: " + ("drawn" if drawn else "refused"), error))
+    return results
+
+
 def main():
     cellpack, cellunpack, cellconv, source_dir = sys.argv[1:5]
     examples = os.path.join(source_dir, "examples")
@@ -468,6 +514,7 @@ def main():
         failures += report(check_40_columns(cellpack, cellunpack, cellconv, examples, workdir))
         failures += report(check_80_columns(cellconv, examples, workdir))
         failures += report(check_other_sizes(cellconv, examples, workdir))
+        failures += report(check_bsave_sizes(examples, workdir))
         failures += report(read_basic_bsaves(cellconv, workdir))
     return 1 if failures else 0
 
