@@ -279,6 +279,62 @@ def check_every_head(cellconv_exe, workdir):
     return results
 
 
+def check_sizes(cellconv_exe, workdir):
+    """drawpacked sets the width a screen takes, whatever was in force, and draws it. A screen
+    taller than the text page, or DATA that is not a packed screen, stops it with a message, and
+    nothing is drawn."""
+    listings = {}
+    for columns, rows in ((40, 25), (80, 25), (80, 26), (80, 50)):
+        data = made_up(columns * rows, columns + rows)
+        write(workdir, "SIZE.BIN", data)
+        picture = ["--columns", str(columns), os.path.join(workdir, "SIZE.BIN")]
+        packed = cellconv(cellconv_exe, *picture, "--packed", "--to", "listing", "-")
+        listings[f"{columns} x {rows}"] = (packed, data)
+        listings[f"{columns} x {rows} hex"] = (cellconv(cellconv_exe, *picture, "--to", "listing", "-"), data)
+    tall = ["drawpacked: the screen is 80 x {} rows; a text page shows 25.",
+            "Take 25 of them: cellconv --packed --size 80x25 --at 0,ROW PICTURE"]
+    not_packed = ["drawpacked: the DATA read is not a packed screen's.",
+                  "RESTORE the first DATA line of a listing that cellconv --packed wrote."]
+    # The listing, the width in force before, and the width set or the lines said. An 80 x 26
+    # picture is written as the 80 x 43 screen that holds it.
+    table = (("40 x 25", 80, 40), ("80 x 25", 40, 80),
+             ("80 x 26", 80, [tall[0].format(43), tall[1]]), ("80 x 50", 80, [tall[0].format(50), tall[1]]),
+             ("40 x 25 hex", 40, not_packed), ("80 x 25 hex", 80, not_packed))
+    results = []
+    for name, before, expected in table:
+        listing, data = listings[name]
+        write(workdir, "LISTING.BAS", listing)
+        write(workdir, "MAIN.BAS", crlf(
+            f"10 SCREEN 0: WIDTH {before}: RESTORE 30010: GOSUB 60000\n"
+            '20 DEF SEG=0: OPEN "O", #1, "WIDTH.TXT": PRINT #1, PEEK(&H44A): CLOSE #1: DEF SEG\n'
+            f"30 {dump('PAGE.TXT', len(data) // 2)}\n40 END\n"))
+        for made in ("PAGE.TXT", "WIDTH.TXT", "SAID.TXT"):
+            if os.path.exists(os.path.join(workdir, made)):
+                os.remove(os.path.join(workdir, made))
+        subprocess.run(["pcbasic", "--interface=none", "--quit=True", "--output=SAID.TXT",
+                        '--exec=LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN'],
+                       cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
+        with open(os.path.join(workdir, "SAID.TXT"), "rb") as said_file:
+            # pcbasic ends what it prints with a byte 0xFF.
+            said = said_file.read().decode("latin-1").replace("\r", "").replace("\xff", "")
+        drawn = os.path.exists(os.path.join(workdir, "PAGE.TXT"))
+        if isinstance(expected, int):
+            if not drawn:
+                error = f"drew nothing; it said {said!r}"
+            elif numbers(workdir, "WIDTH.TXT") != [expected]:
+                error = f"WIDTH {numbers(workdir, 'WIDTH.TXT')} in force, not {expected}"
+            else:
+                got = numbers(workdir, "PAGE.TXT")
+                error = None if got == list(data) else f"{sum(a != b for a, b in zip(got, data))} bytes differ"
+        else:
+            absent = [line for line in expected if line not in said.splitlines()]
+            error = ("it drew the screen" if drawn else
+                     f"it said {said!r}, not {absent!r}" if absent else None)
+        results.append((f"drawpacked in WIDTH {before} given {name}: "
+                        + ("drawn" if isinstance(expected, int) else "refused"), error))
+    return results
+
+
 def check_memory(cellconv_exe, examples, workdir):
     """--info's memory figures against what FRE(0) loses when each listing is merged."""
     write(workdir, "FRE.BAS", crlf('1 OPEN "O", #1, "FRE.TXT": PRINT #1, FRE(0): CLOSE #1: END\n'))
@@ -310,6 +366,7 @@ def main():
         failures = report(check_screens(cellconv_exe, examples, workdir))
         failures += report(check_two_screens(cellconv_exe, workdir))
         failures += report(check_every_head(cellconv_exe, workdir))
+        failures += report(check_sizes(cellconv_exe, workdir))
         failures += report(check_memory(cellconv_exe, examples, workdir))
     return 1 if failures else 0
 
