@@ -335,6 +335,37 @@ def check_sizes(cellconv_exe, workdir):
     return results
 
 
+def check_readme_program(cellconv_exe, source_dir, workdir):
+    """The README's program of two packed screens draws each, though a cruncher deleted the
+    listings' remarks: its RESTOREs name lines that a cruncher keeps."""
+    with open(os.path.join(source_dir, "README.md"), encoding="utf-8") as readme:
+        found = re.search(r"```basic\n(10 SCREEN 0: WIDTH 40\n.*?)```", readme.read(), re.S)
+    if found is None:
+        return [("the README's packed program", "not found in README.md")]
+    screens = []
+    for name, line, data in (("TITLE", 30000, made_up(1000, 11)), ("HELP", 40000, made_up(1000, 12, runs=True))):
+        write(workdir, f"{name}.BIN", data)
+        listing = cellconv(cellconv_exe, "--columns", "40", os.path.join(workdir, f"{name}.BIN"), "--packed",
+                           "--line", str(line), "--to", "listing", "-")
+        write(workdir, f"{name}.BAS", b"".join(listing.splitlines(keepends=True)[1:]))
+        screens.append((f"{name}.TXT", data))
+    write(workdir, "MAIN.BAS", crlf(found.group(1)))
+    write(workdir, "DUMPS.BAS", crlf(f"25 {dump('TITLE.TXT', 1000)}\n45 {dump('HELP.TXT', 1000)}\n"))
+    try:
+        commands = 'LOAD "MAIN.BAS":MERGE "DUMPS.BAS":MERGE "DRAW.BAS":MERGE "TITLE.BAS":MERGE "HELP.BAS":RUN'
+        for made in ("TITLE.TXT", "HELP.TXT"):
+            if os.path.exists(os.path.join(workdir, made)):
+                os.remove(os.path.join(workdir, made))
+        basic = subprocess.run(["pcbasic", "--interface=none", "--quit=True", "--keys=  ", f"--exec={commands}"],
+                               cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
+        wrong = [name for name, data in screens
+                 if not os.path.exists(os.path.join(workdir, name)) or numbers(workdir, name) != list(data)]
+        error = f"{', '.join(wrong)} not the screen; pcbasic said {basic.stdout!r}" if wrong else None
+    except RuntimeError as failure:
+        error = str(failure)
+    return [("the README's packed program, its listings' remarks deleted", error)]
+
+
 def check_memory(cellconv_exe, examples, workdir):
     """--info's memory figures against what FRE(0) loses when each listing is merged."""
     write(workdir, "FRE.BAS", crlf('1 OPEN "O", #1, "FRE.TXT": PRINT #1, FRE(0): CLOSE #1: END\n'))
@@ -367,6 +398,7 @@ def main():
         failures += report(check_two_screens(cellconv_exe, workdir))
         failures += report(check_every_head(cellconv_exe, workdir))
         failures += report(check_sizes(cellconv_exe, workdir))
+        failures += report(check_readme_program(cellconv_exe, source_dir, workdir))
         failures += report(check_memory(cellconv_exe, examples, workdir))
     return 1 if failures else 0
 
