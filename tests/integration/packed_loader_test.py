@@ -54,6 +54,20 @@ def run_basic(workdir, commands, made):
             raise RuntimeError(f"no {name}; pcbasic said: {basic.stdout!r} {basic.stderr!r}")
 
 
+def basic_says(workdir, commands, made, keys=None):
+    """Runs `commands` in pcbasic (with `keys` typed ahead), the files named in `made` removed
+    first; what it printed to its screen."""
+    for name in (*made, "SAID.TXT"):
+        if os.path.exists(os.path.join(workdir, name)):
+            os.remove(os.path.join(workdir, name))
+    subprocess.run(["pcbasic", "--interface=none", "--quit=True", "--output=SAID.TXT",
+                    *([f"--keys={keys}"] if keys else []), f"--exec={commands}"],
+                   cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
+    with open(os.path.join(workdir, "SAID.TXT"), "rb") as said:
+        # pcbasic ends what it prints with a byte 0xFF.
+        return said.read().decode("latin-1").replace("\r", "").replace("\xff", "")
+
+
 def numbers(workdir, name):
     with open(os.path.join(workdir, name), "rb") as numbers_file:
         return [int(float(n)) for n in numbers_file.read().split(b"\x1a")[0].split()]
@@ -308,15 +322,8 @@ def check_sizes(cellconv_exe, workdir):
             f"10 SCREEN 0: WIDTH {before}: RESTORE 30010: GOSUB 60000\n"
             '20 DEF SEG=0: OPEN "O", #1, "WIDTH.TXT": PRINT #1, PEEK(&H44A): CLOSE #1: DEF SEG\n'
             f"30 {dump('PAGE.TXT', len(data) // 2)}\n40 END\n"))
-        for made in ("PAGE.TXT", "WIDTH.TXT", "SAID.TXT"):
-            if os.path.exists(os.path.join(workdir, made)):
-                os.remove(os.path.join(workdir, made))
-        subprocess.run(["pcbasic", "--interface=none", "--quit=True", "--output=SAID.TXT",
-                        '--exec=LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN'],
-                       cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
-        with open(os.path.join(workdir, "SAID.TXT"), "rb") as said_file:
-            # pcbasic ends what it prints with a byte 0xFF.
-            said = said_file.read().decode("latin-1").replace("\r", "").replace("\xff", "")
+        said = basic_says(workdir, 'LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN',
+                          ("PAGE.TXT", "WIDTH.TXT"))
         drawn = os.path.exists(os.path.join(workdir, "PAGE.TXT"))
         if isinstance(expected, int):
             if not drawn:
@@ -351,18 +358,11 @@ def check_readme_program(cellconv_exe, source_dir, workdir):
         screens.append((f"{name}.TXT", data))
     write(workdir, "MAIN.BAS", crlf(found.group(1)))
     write(workdir, "DUMPS.BAS", crlf(f"25 {dump('TITLE.TXT', 1000)}\n45 {dump('HELP.TXT', 1000)}\n"))
-    try:
-        commands = 'LOAD "MAIN.BAS":MERGE "DUMPS.BAS":MERGE "DRAW.BAS":MERGE "TITLE.BAS":MERGE "HELP.BAS":RUN'
-        for made in ("TITLE.TXT", "HELP.TXT"):
-            if os.path.exists(os.path.join(workdir, made)):
-                os.remove(os.path.join(workdir, made))
-        basic = subprocess.run(["pcbasic", "--interface=none", "--quit=True", "--keys=  ", f"--exec={commands}"],
-                               cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
-        wrong = [name for name, data in screens
-                 if not os.path.exists(os.path.join(workdir, name)) or numbers(workdir, name) != list(data)]
-        error = f"{', '.join(wrong)} not the screen; pcbasic said {basic.stdout!r}" if wrong else None
-    except RuntimeError as failure:
-        error = str(failure)
+    said = basic_says(workdir, 'LOAD "MAIN.BAS":MERGE "DUMPS.BAS":MERGE "DRAW.BAS":MERGE "TITLE.BAS":'
+                      'MERGE "HELP.BAS":RUN', [name for name, _ in screens], keys="  ")
+    wrong = [name for name, data in screens
+             if not os.path.exists(os.path.join(workdir, name)) or numbers(workdir, name) != list(data)]
+    error = f"{', '.join(wrong)} not the screen; pcbasic said {said!r}" if wrong else None
     return [("the README's packed program, its listings' remarks deleted", error)]
 
 
