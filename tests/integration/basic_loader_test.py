@@ -17,7 +17,9 @@ examples/readscreen80.bas reads, and cellconv reads the program the interpreter 
 image, which examples/bload80.bas BLOADs; and the 80-column page the interpreter BSAVEs, which
 cellconv reads as 80 x 25. The interpreter without a display keeps 25 rows, so the pages of
 80 x 43 and 80 x 50 screens are checked byte for byte against BSAVE's layout instead, as is the
-80 x 25 one; those checks need no interpreter and run first.
+80 x 25 one; those checks need no interpreter and run first. Last, each loader is given the
+files of the other sizes (a listing, or a BSAVE page) and must stop with its message, drawing
+nothing, while its own size is drawn beside a second screen merged from 40000.
 
 usage: basic_loader_test.py CELLPACK CELLUNPACK CELLCONV SOURCE_DIR
 Exit status 77 (skipped) when pcbasic is missing, unless CELLPACK_REQUIRE_BASIC=1 or a check

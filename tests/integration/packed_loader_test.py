@@ -9,7 +9,9 @@ hold the cells. A listing written by hand with every head of the coding must be 
 back as the coding's rules say. Windows of the text art drawn for the tests (fixtures/*.ans) must come out of
 the packed listing as they come out of the hex listing, drawn by BASIC's READ and POKE. Three
 screens in one program, a hex listing and two packed ones, are each drawn after their own
-RESTORE. And the BASIC memory that cellconv --info tells for the
+RESTORE. drawpacked sets the width a screen takes, and refuses a screen taller than the page and
+DATA that is no packed screen; the README's program draws its two screens though their remarks
+were deleted. And the BASIC memory that cellconv --info tells for the
 hex and the packed listing must be what FRE(0) loses when the listing is merged.
 
 usage: packed_loader_test.py CELLCONV SOURCE_DIR
