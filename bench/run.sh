@@ -257,7 +257,9 @@ else
     else
       local loader=examples/loader.bas
       [[ $columns == 80 ]] && loader=examples/loader80.bas
-      { printf '5 T!=TIMER\r\n'; awk '{ n = $1 + 0 } n < 90' "$loader"; } >"$work/MAIN.BAS"
+      # Lines up to the POKEs, then on to the end; 500 is the size check's error trap.
+      { printf '5 T!=TIMER\r\n'; awk '{ n = $1 + 0 } n < 180' "$loader"; printf '180 GOTO 20000\r\n'
+        awk '{ n = $1 + 0 } n >= 500' "$loader"; } >"$work/MAIN.BAS"
       program='LOAD "MAIN.BAS":MERGE "LISTING.BAS":RUN'
     fi
     printf '%s\r\n' '20000 T!=TIMER-T!: OPEN "O", #1, "TIME.TXT": PRINT #1, T!: CLOSE #1: END' \

@@ -1,8 +1,20 @@
 1000 ' Reads the 80 x 25 screen that cellconv wrote as a listing into lines 30000-35010: C%()
-1010 ' gets its 2000 character bytes, A%() its 2000 attribute bytes. Call it once, with GOSUB 1000.
-1020 DIM C%(1999), A%(1999)
-1030 ' RESTORE first: READ would otherwise start at the program's own DATA lines.
-1040 RESTORE 30010
-1050 FOR I = 0 TO 1999: READ H$: C%(I) = VAL("&H" + H$): NEXT I
-1060 FOR I = 0 TO 1999: READ H$: A%(I) = VAL("&H" + H$): NEXT I
-1070 RETURN
+1010 ' gets its 2000 character bytes, A%() its 2000 attribute bytes. Call it once, GOSUB 1000.
+1020 ' The listing of another size ends at another line and would be read wrong: 35010 must
+1030 ' be there and 35020 not, or it stops with a message. RESTORE of a missing line is an
+1040 ' error, trapped at 1120. That trap replaces the program's own, and it ends with ON ERROR
+1050 ' GOTO 0: a program with a trap of its own sets it again after the GOSUB.
+1060 ' Uses lines 1000-1190 and I, H$, RS.E%, RS.L%.
+1070 ON ERROR GOTO 1120: RS.E% = 0: RESTORE 35010: RS.L% = RS.E%: RESTORE 35020
+1080 ON ERROR GOTO 0: IF RS.L% = 0 AND RS.E% = 1 THEN 1130
+1090 PRINT "readscreen80.bas reads an 80 x 25 listing, lines 30000-35010;"
+1100 PRINT "the DATA merged is not one. Make one with:"
+1110 PRINT "cellconv --size 80x25 PICTURE SCREEN.BAS": END
+1120 RS.E% = 1: RESUME NEXT
+1130 DIM C%(1999), A%(1999)
+1140 ' RESTORE first: READ would otherwise start at the program's own DATA lines. The first
+1150 ' DATA line, not the remark at 30000, which a cruncher may have deleted.
+1160 RESTORE 30010
+1170 FOR I = 0 TO 1999: READ H$: C%(I) = VAL("&H" + H$): NEXT I
+1180 FOR I = 0 TO 1999: READ H$: A%(I) = VAL("&H" + H$): NEXT I
+1190 RETURN

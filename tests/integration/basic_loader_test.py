@@ -17,7 +17,9 @@ examples/readscreen80.bas reads, and cellconv reads the program the interpreter 
 image, which examples/bload80.bas BLOADs; and the 80-column page the interpreter BSAVEs, which
 cellconv reads as 80 x 25. The interpreter without a display keeps 25 rows, so the pages of
 80 x 43 and 80 x 50 screens are checked byte for byte against BSAVE's layout instead, as is the
-80 x 25 one; those checks need no interpreter and run first.
+80 x 25 one; those checks need no interpreter and run first. Last, each loader is given the
+files of the other sizes (a listing, or a BSAVE page) and must stop with its message, drawing
+nothing, while its own size is drawn beside a second screen merged from 40000.
 
 usage: basic_loader_test.py CELLPACK CELLUNPACK CELLCONV SOURCE_DIR
 Exit status 77 (skipped) when pcbasic is missing, unless CELLPACK_REQUIRE_BASIC=1 or a check
@@ -217,6 +219,37 @@ def run_bload(image, bload, workdir):
     return (None, error) if error else (screen_cells(workdir), None)
 
 
+def basic_says(workdir, commands, keys=None):
+    """What pcbasic prints to its screen while it runs `commands`, and the cells the program
+    wrote to CELLS.TXT (None when it wrote none)."""
+    for name in ("CELLS.TXT", "SAID.TXT"):
+        if os.path.exists(os.path.join(workdir, name)):
+            os.remove(os.path.join(workdir, name))
+    subprocess.run(
+        ["pcbasic", "--interface=none", "--quit=True", "--output=SAID.TXT",
+         *([f"--keys={keys}"] if keys else []), f"--exec={commands}"],
+        cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
+    with open(os.path.join(workdir, "SAID.TXT"), "rb") as said:
+        # It ends what it prints with a byte 0xFF.
+        text = said.read().decode("latin-1").replace("\r", "").replace("\xff", "")
+    made = os.path.exists(os.path.join(workdir, "CELLS.TXT"))
+    return text, screen_cells(workdir) if made else None
+
+
+def outcome(text, cells, expected, message):
+    """None when a loader drew `expected` (message None) or printed each line of `message`
+    and drew nothing; else what it did instead."""
+    if message is None:
+        if cells is None:
+            return f"drew nothing; it said {text!r}"
+        return None if cells == expected else first_difference(cells, expected)
+    if cells is not None:
+        return f"drew {len(cells)} cells where it should have said {message[0]!r}"
+    said = text.splitlines()
+    missing_lines = [line for line in message if line not in said]
+    return f"it said {text!r}, not {missing_lines!r}" if missing_lines else None
+
+
 # Fills a 40-column text page and then an 80-column one with bytes of a known pattern, and
 # BSAVEs each. (AND takes integers, below 32768.)
 BSAVING_PROGRAM = b"""10 DEF SEG = &HB800
@@ -344,6 +377,133 @@ def check_80_columns(cellconv, examples, workdir):
     return results
 
 
+def hex_listing_message(reader, columns, last, verb="draws"):
+    """What a hex loader says of a listing that is not its own size."""
+    article = "an" if columns == 80 else "a"
+    return [f"{reader} {verb} {article} {columns} x 25 listing, lines 30000-{last};",
+            "the DATA merged is not one. Make one with:",
+            f"cellconv --size {columns}x25 PICTURE SCREEN.BAS"]
+
+
+def check_other_sizes(cellconv, examples, workdir):
+    """(name, error) of each hex loader given the listing of each screen: its own size is drawn
+    (with a second screen merged from 40000 beside it); each other size, an 80 x 26 picture's
+    80 x 43, a listing whose remarks were deleted, a packed listing and no listing at all stop
+    with a message that names the size the loader takes and the cellconv command that makes
+    one, and nothing is drawn."""
+    screens = {}
+    for name, columns, rows in (("40 x 25", 40, 25), ("80 x 25", 80, 25),
+                                ("80 x 26", 80, 26), ("80 x 50", 80, 50)):
+        cells = made_up_cells(columns * rows, columns + rows)
+        write(workdir, "PICTURE.BIN", cell_bytes(cells))
+        picture = ["--columns", str(columns), os.path.join(workdir, "PICTURE.BIN")]
+        listing, error = cellconv_output(cellconv, [*picture, "--to", "listing", "-"])
+        packed, packed_error = cellconv_output(cellconv, [*picture, "--packed", "--to", "listing", "-"])
+        second, second_error = cellconv_output(cellconv, [*picture, "--line", "40000", "--to", "listing", "-"])
+        if error or packed_error or second_error:
+            return [(f"the listings of an {name} picture", error or packed_error or second_error)]
+        screens[name] = listing
+        screens[f"packed {name}"] = packed
+        screens[f"{name} from 40000"] = second
+        screens[f"{name} without remarks"] = b"".join(
+            line for line in listing.splitlines(keepends=True) if b" ' " not in line)
+        screens[f"{name} cells"] = cells
+    screens["no listing"] = b""
+
+    loader40 = hex_listing_message("loader.bas", 40, 32510)
+    loader80 = hex_listing_message("loader80.bas", 80, 35010)
+    reader40 = hex_listing_message("readscreen.bas", 40, 32510, "reads")
+    reader80 = hex_listing_message("readscreen80.bas", 80, 35010, "reads")
+    # The listings merged, and the screen drawn or the lines said. An 80 x 26 picture is
+    # written as the 80 x 43 screen that holds it.
+    table = (
+        ("loader.bas", ("40 x 25", "80 x 25 from 40000"), "40 x 25"),
+        ("loader.bas", ("40 x 25 without remarks", "40 x 25 from 40000"), "40 x 25"),
+        ("loader.bas", ("80 x 25",), loader40),
+        ("loader.bas", ("80 x 25 without remarks",), loader40),
+        ("loader.bas", ("80 x 26",), loader40),
+        ("loader.bas", ("packed 40 x 25",), loader40),
+        ("loader.bas", ("no listing",), loader40),
+        ("loader80.bas", ("80 x 25", "80 x 50 from 40000"), "80 x 25"),
+        ("loader80.bas", ("80 x 25 without remarks",), "80 x 25"),
+        ("loader80.bas", ("40 x 25",), loader80),
+        ("loader80.bas", ("80 x 26",), loader80),
+        ("loader80.bas", ("80 x 26 without remarks",), loader80),
+        ("loader80.bas", ("80 x 50",), loader80),
+        ("loader80.bas", ("packed 80 x 25",), loader80),
+        ("readscreen.bas", ("40 x 25", "40 x 25 from 40000"), "40 x 25"),
+        ("readscreen.bas", ("80 x 25",), reader40),
+        ("readscreen.bas", ("80 x 25 without remarks",), reader40),
+        ("readscreen80.bas", ("80 x 25 without remarks", "80 x 25 from 40000"), "80 x 25"),
+        ("readscreen80.bas", ("40 x 25",), reader80),
+        ("readscreen80.bas", ("80 x 26",), reader80),
+    )
+    results = []
+    for loader, merged, expected in table:
+        for at, name in enumerate(merged):
+            write(workdir, f"PART{at}.BAS", screens[name])
+        merges = "".join(f':MERGE "PART{at}.BAS"' for at in range(len(merged)))
+        shutil.copy(os.path.join(examples, loader), os.path.join(workdir, "LOADER.BAS"))
+        if loader.startswith("readscreen"):
+            cells = 2000 if "80" in loader else 1000
+            write(workdir, "OWN.BAS", own_program(cells))
+            commands = f'LOAD "OWN.BAS":MERGE "LOADER.BAS"{merges}:RUN'
+        else:
+            commands = f'LOAD "LOADER.BAS"{merges}:RUN'
+        text, cells = basic_says(workdir, commands, keys=" ")
+        drawn = isinstance(expected, str)
+        error = outcome(text, cells, screens[f"{expected} cells"] if drawn else None,
+                        None if drawn else expected)
+        results.append((f"examples/{loader} with {' and '.join(merged)}: "
+                        + ("drawn" if drawn else "refused"), error))
+    return results
+
+
+def check_bsave_sizes(examples, workdir):
+    """(name, error) of the BLOAD loaders given a file of each kind: the page of their own size
+    is drawn; the page of another screen (the length in its header says which), a file that is
+    no BSAVE image and a missing file stop with a message, and nothing is drawn or made."""
+    pages = {columns * rows: made_up_cells(columns * rows, rows) for columns, rows in
+             ((40, 25), (80, 25), (80, 43), (80, 50))}
+
+    def size_message(loader, columns, bytes_held):
+        article = "an" if columns == 80 else "a"
+        return [f"SCREEN.BSV is a page of {bytes_held} bytes; {loader} shows {article} {columns} x 25 "
+                f"page of {columns * 50}.",
+                f"Make one with: cellconv --size {columns}x25 PICTURE SCREEN.BSV"]
+
+    not_bsave = ["SCREEN.BSV is not a BSAVE file."]
+    # The file given (None: no file), and the page drawn or the lines said.
+    table = (
+        ("bload.bas", "a 40 x 25 page", bsave_page(pages[1000]), 1000),
+        ("bload.bas", "an 80 x 25 page", bsave_page(pages[2000]), size_message("bload.bas", 40, 4000)),
+        ("bload.bas", "an 80 x 43 page", bsave_page(pages[3440]), size_message("bload.bas", 40, 6880)),
+        ("bload.bas", "a 40 x 25 page without the final Ctrl-Z", bsave_page(pages[1000])[:-1], 1000),
+        ("bload.bas", "a BIN file of 40 x 25", cell_bytes(pages[1000]), not_bsave),
+        ("bload.bas", "a file of 3 bytes", b"\xfd\x00\xb8", not_bsave),
+        ("bload.bas", "a 40 x 25 page cut short", bsave_page(pages[1000])[:1500],
+         ["SCREEN.BSV is cut short: its header says 2000 bytes."]),
+        ("bload.bas", "no file", None, ["File not found in 70"]),
+        ("bload80.bas", "an 80 x 25 page", bsave_page(pages[2000]), 2000),
+        ("bload80.bas", "a 40 x 25 page", bsave_page(pages[1000]), size_message("bload80.bas", 80, 2000)),
+        ("bload80.bas", "an 80 x 50 page", bsave_page(pages[4000]), size_message("bload80.bas", 80, 8000)),
+    )
+    results = []
+    for loader, name, image, expected in table:
+        if os.path.exists(os.path.join(workdir, "SCREEN.BSV")):
+            os.remove(os.path.join(workdir, "SCREEN.BSV"))
+        if image is not None:
+            write(workdir, "SCREEN.BSV", image)
+        shutil.copy(os.path.join(examples, loader), os.path.join(workdir, "BLOAD.BAS"))
+        text, cells = basic_says(workdir, 'RUN "BLOAD.BAS"', keys=" ")
+        drawn = isinstance(expected, int)
+        error = outcome(text, cells, pages[expected] if drawn else None, None if drawn else expected)
+        if error is None and image is None and os.path.exists(os.path.join(workdir, "SCREEN.BSV")):
+            error = "an empty SCREEN.BSV was made"
+        results.append((f"examples/{loader} with {name}: " + ("drawn" if drawn else "refused"), error))
+    return results
+
+
 def main():
     cellpack, cellunpack, cellconv, source_dir = sys.argv[1:5]
     examples = os.path.join(source_dir, "examples")
@@ -355,6 +515,8 @@ def main():
         os.environ["HOME"] = workdir  # pcbasic keeps its session state under HOME
         failures += report(check_40_columns(cellpack, cellunpack, cellconv, examples, workdir))
         failures += report(check_80_columns(cellconv, examples, workdir))
+        failures += report(check_other_sizes(cellconv, examples, workdir))
+        failures += report(check_bsave_sizes(examples, workdir))
         failures += report(read_basic_bsaves(cellconv, workdir))
     return 1 if failures else 0
 

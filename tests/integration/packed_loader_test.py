@@ -9,7 +9,9 @@ hold the cells. A listing written by hand with every head of the coding must be 
 back as the coding's rules say. Windows of the text art drawn for the tests (fixtures/*.ans) must come out of
 the packed listing as they come out of the hex listing, drawn by BASIC's READ and POKE. Three
 screens in one program, a hex listing and two packed ones, are each drawn after their own
-RESTORE. And the BASIC memory that cellconv --info tells for the
+RESTORE. drawpacked sets the width a screen takes, and refuses a screen taller than the page and
+DATA that is no packed screen; the README's program draws its two screens though their remarks
+were deleted. And the BASIC memory that cellconv --info tells for the
 hex and the packed listing must be what FRE(0) loses when the listing is merged.
 
 usage: packed_loader_test.py CELLCONV SOURCE_DIR
@@ -52,6 +54,20 @@ def run_basic(workdir, commands, made):
     for name in made:
         if not os.path.exists(os.path.join(workdir, name)):
             raise RuntimeError(f"no {name}; pcbasic said: {basic.stdout!r} {basic.stderr!r}")
+
+
+def basic_says(workdir, commands, made, keys=None):
+    """Runs `commands` in pcbasic (with `keys` typed ahead), the files named in `made` removed
+    first; what it printed to its screen."""
+    for name in (*made, "SAID.TXT"):
+        if os.path.exists(os.path.join(workdir, name)):
+            os.remove(os.path.join(workdir, name))
+    subprocess.run(["pcbasic", "--interface=none", "--quit=True", "--output=SAID.TXT",
+                    *([f"--keys={keys}"] if keys else []), f"--exec={commands}"],
+                   cwd=workdir, stdin=subprocess.DEVNULL, capture_output=True, timeout=300, check=False)
+    with open(os.path.join(workdir, "SAID.TXT"), "rb") as said:
+        # pcbasic ends what it prints with a byte 0xFF.
+        return said.read().decode("latin-1").replace("\r", "").replace("\xff", "")
 
 
 def numbers(workdir, name):
@@ -279,6 +295,79 @@ def check_every_head(cellconv_exe, workdir):
     return results
 
 
+def check_sizes(cellconv_exe, workdir):
+    """drawpacked sets the width a screen takes, whatever was in force, and draws it. A screen
+    taller than the text page, or DATA that is not a packed screen, stops it with a message, and
+    nothing is drawn."""
+    listings = {}
+    for columns, rows in ((40, 25), (80, 25), (80, 26), (80, 50)):
+        data = made_up(columns * rows, columns + rows)
+        write(workdir, "SIZE.BIN", data)
+        picture = ["--columns", str(columns), os.path.join(workdir, "SIZE.BIN")]
+        packed = cellconv(cellconv_exe, *picture, "--packed", "--to", "listing", "-")
+        listings[f"{columns} x {rows}"] = (packed, data)
+        listings[f"{columns} x {rows} hex"] = (cellconv(cellconv_exe, *picture, "--to", "listing", "-"), data)
+    tall = ["drawpacked: the screen is 80 x {} rows; a text page shows 25.",
+            "Take 25 of them: cellconv --packed --size 80x25 --at 0,ROW PICTURE"]
+    not_packed = ["drawpacked: the DATA read is not a packed screen's.",
+                  "RESTORE the first DATA line of a listing that cellconv --packed wrote."]
+    # The listing, the width in force before, and the width set or the lines said. An 80 x 26
+    # picture is written as the 80 x 43 screen that holds it.
+    table = (("40 x 25", 80, 40), ("80 x 25", 40, 80),
+             ("80 x 26", 80, [tall[0].format(43), tall[1]]), ("80 x 50", 80, [tall[0].format(50), tall[1]]),
+             ("40 x 25 hex", 40, not_packed), ("80 x 25 hex", 80, not_packed))
+    results = []
+    for name, before, expected in table:
+        listing, data = listings[name]
+        write(workdir, "LISTING.BAS", listing)
+        write(workdir, "MAIN.BAS", crlf(
+            f"10 SCREEN 0: WIDTH {before}: RESTORE 30010: GOSUB 60000\n"
+            '20 DEF SEG=0: OPEN "O", #1, "WIDTH.TXT": PRINT #1, PEEK(&H44A): CLOSE #1: DEF SEG\n'
+            f"30 {dump('PAGE.TXT', len(data) // 2)}\n40 END\n"))
+        said = basic_says(workdir, 'LOAD "MAIN.BAS":MERGE "DRAW.BAS":MERGE "LISTING.BAS":RUN',
+                          ("PAGE.TXT", "WIDTH.TXT"))
+        drawn = os.path.exists(os.path.join(workdir, "PAGE.TXT"))
+        if isinstance(expected, int):
+            if not drawn:
+                error = f"drew nothing; it said {said!r}"
+            elif numbers(workdir, "WIDTH.TXT") != [expected]:
+                error = f"WIDTH {numbers(workdir, 'WIDTH.TXT')} in force, not {expected}"
+            else:
+                got = numbers(workdir, "PAGE.TXT")
+                error = None if got == list(data) else f"{sum(a != b for a, b in zip(got, data))} bytes differ"
+        else:
+            absent = [line for line in expected if line not in said.splitlines()]
+            error = ("it drew the screen" if drawn else
+                     f"it said {said!r}, not {absent!r}" if absent else None)
+        results.append((f"drawpacked in WIDTH {before} given {name}: "
+                        + ("drawn" if isinstance(expected, int) else "refused"), error))
+    return results
+
+
+def check_readme_program(cellconv_exe, source_dir, workdir):
+    """The README's program of two packed screens draws each, though a cruncher deleted the
+    listings' remarks: its RESTOREs name lines that a cruncher keeps."""
+    with open(os.path.join(source_dir, "README.md"), encoding="utf-8") as readme:
+        found = re.search(r"```basic\n(10 SCREEN 0: WIDTH 40\n.*?)```", readme.read(), re.S)
+    if found is None:
+        return [("the README's packed program", "not found in README.md")]
+    screens = []
+    for name, line, data in (("TITLE", 30000, made_up(1000, 11)), ("HELP", 40000, made_up(1000, 12, runs=True))):
+        write(workdir, f"{name}.BIN", data)
+        listing = cellconv(cellconv_exe, "--columns", "40", os.path.join(workdir, f"{name}.BIN"), "--packed",
+                           "--line", str(line), "--to", "listing", "-")
+        write(workdir, f"{name}.BAS", b"".join(listing.splitlines(keepends=True)[1:]))
+        screens.append((f"{name}.TXT", data))
+    write(workdir, "MAIN.BAS", crlf(found.group(1)))
+    write(workdir, "DUMPS.BAS", crlf(f"25 {dump('TITLE.TXT', 1000)}\n45 {dump('HELP.TXT', 1000)}\n"))
+    said = basic_says(workdir, 'LOAD "MAIN.BAS":MERGE "DUMPS.BAS":MERGE "DRAW.BAS":MERGE "TITLE.BAS":'
+                      'MERGE "HELP.BAS":RUN', [name for name, _ in screens], keys="  ")
+    wrong = [name for name, data in screens
+             if not os.path.exists(os.path.join(workdir, name)) or numbers(workdir, name) != list(data)]
+    error = f"{', '.join(wrong)} not the screen; pcbasic said {said!r}" if wrong else None
+    return [("the README's packed program, its listings' remarks deleted", error)]
+
+
 def check_memory(cellconv_exe, examples, workdir):
     """--info's memory figures against what FRE(0) loses when each listing is merged."""
     write(workdir, "FRE.BAS", crlf('1 OPEN "O", #1, "FRE.TXT": PRINT #1, FRE(0): CLOSE #1: END\n'))
@@ -310,6 +399,8 @@ def main():
         failures = report(check_screens(cellconv_exe, examples, workdir))
         failures += report(check_two_screens(cellconv_exe, workdir))
         failures += report(check_every_head(cellconv_exe, workdir))
+        failures += report(check_sizes(cellconv_exe, workdir))
+        failures += report(check_readme_program(cellconv_exe, source_dir, workdir))
         failures += report(check_memory(cellconv_exe, examples, workdir))
     return 1 if failures else 0
 
