@@ -184,10 +184,10 @@ bool readTnd(const InputFile& input, std::optional<std::uint32_t> columns, Pictu
   ByteRange range(input, kId.size(), std::max<std::uint64_t>(kId.size(), scan.pictureEnd));
   std::uint64_t offset = kId.size();
   for (std::string_view block = range.next(); !block.empty(); block = range.next()) {
-    for (const char byte : block) {
-      if (!decoder.feed(static_cast<std::uint8_t>(byte), offset++, error)) {
-        return false;
-      }
+    if (!std::all_of(block.begin(), block.end(), [&](char byte) {
+          return decoder.feed(static_cast<std::uint8_t>(byte), offset++, error);
+        })) {
+      return false;
     }
   }
   if (range.error() != 0) {
