@@ -156,6 +156,11 @@ bool checkContent(Format* format, FormatOrigin origin, InputFile& input, std::st
       (content->basicProgram && *format == Format::kListing)) {
     return true;
   }
+  // ArtWorx is known by a byte of 1 and a palette of levels up to 63, which a BIN picture
+  // whose first cells are a ☺ and dark punctuation starts with too: a BIN file stays one.
+  if (content->format == Format::kAdf && *format == Format::kBin) {
+    return true;
+  }
   const std::string named(nameOf(*format));
   const std::string holds(content->name);
   if (origin == FormatOrigin::kGiven) {

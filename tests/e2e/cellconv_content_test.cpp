@@ -86,6 +86,19 @@ TEST_F(CellconvContentTest, LeavesTextToPlainTextAndAProgramToTheListingReader) 
   const RunResult text = runCellconv("", {.args = {path("listing.txt"), path("out.xb")}});
   EXPECT_EQ(text.err, "");
   EXPECT_EQ(text.exitStatus, 0);
+  // A BIN picture whose first cells are a ☺ and blanks, grey on black, starts as an ArtWorx
+  // file does (a byte of 1, then levels up to 63): its name decides.
+  std::string cells = "\x01\x07"s;
+  for (int cell = 1; cell < 80 * 28; ++cell) {
+    cells += " \x07"s;
+  }
+  write(path("smile.bin"), cells);
+  const RunResult bin = runCellconv("", {.args = {path("smile.bin"), path("smile.csv")}});
+  EXPECT_EQ(bin.err, "cellconv: " + path("smile.bin") +
+                         ": the picture is 80 x 28 cells, written on an 80 x 43 screen, blank "
+                         "beyond it: --size 80x25 takes an 80 x 25 screen of it instead (--at "
+                         "COLUMN,ROW, from another cell)\r\n");
+  EXPECT_EQ(bin.exitStatus, 0);
   // The listing reader says what to do about a tokenized program itself.
   write(path("TOKENS.BAS"), kTokenized);
   const RunResult tokens = runCellconv("", {.args = {path("TOKENS.BAS"), path("out.xb")}});
