@@ -98,7 +98,8 @@ TEST(PcboardFormatTest, ReadsTheScreenSavedAsUtf8) {
   const ReadOutcome refused = readPcboardBytes("@X1Fa\u2588\n\u256d");
   EXPECT_EQ(refused.problem,
             "character U+256D at column 0, row 1 has no code page 437 form: --replace draws a "
-            "look-alike or '?' instead");
+            "look-alike or '?' instead; the text was read as UTF-8 by its content: --encoding cp437 "
+            "reads it as code page 437");
   ConversionOptions replace;
   replace.replace = true;
   const ReadOutcome replaced = readPcboardBytes("@X1Fa\u2588\n\u256d", replace);

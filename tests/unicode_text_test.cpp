@@ -342,14 +342,17 @@ TEST(UnicodeTextTest, ReadsACharacterSplitAcrossTheBlocksOfTheFile) {
 }
 
 TEST(UnicodeTextTest, RefusesACharacterWithNoFormAndNamesItsCell) {
+  const std::string kByContent =
+      "; the text was read as UTF-8 by its content: --encoding cp437 reads it as code page 437";
   const struct {
     std::string text;
     std::string problem;
   } cases[] = {
+      // Taken for UTF-8 by the content, which the message says, with the way to the other.
       {"ab\r\n  ╭──────╮", "character U+256D at column 2, row 1 has no code page 437 form: "
-                      "--replace draws a look-alike or '?' instead"},
+                      "--replace draws a look-alike or '?' instead" + kByContent},
       {"\x1b[3;39H█™", "character U+2122 at column 39, row 2 has no code page 437 form: "
-                        "--replace draws a look-alike or '?' instead"},
+                        "--replace draws a look-alike or '?' instead" + kByContent},
       {"\xEF\xBB\xBF\U0001F600", "character U+1F600 at column 0, row 0 has no code page 437 form: "
                      "--replace draws a look-alike or '?' instead"},
       {"\xEF\xBB\xBF\xC2\x80", "character U+0080 at column 0, row 0 has no code page 437 form: "

@@ -356,7 +356,9 @@ TEST_F(CellconvTest, RefusesUtf8ThatCodePage437CannotShowAndWritesNothing) {
     std::string message;
   } cases[] = {
       {path("rounded.ans"), "character U+256D at column 1, row 1 has no code page 437 form: "
-                            "--replace draws a look-alike or '?' instead"},
+                            "--replace draws a look-alike or '?' instead; the text was read "
+                            "as UTF-8 by its content: --encoding cp437 reads it as code page "
+                            "437"},
       {path("marked.ans"), "byte 5 (from 0) is not valid UTF-8, which the file's byte-order "
                            "mark says it is"},
       {path("named.utf8ans"), "byte 2 (from 0) is not valid UTF-8, which the file's name "
@@ -388,7 +390,9 @@ TEST_F(CellconvTest, ReplacesInTextAndPcboardScreensToo) {
     const RunResult refused = runCellconv("", {.args = {path(name), path("new.xb")}});
     EXPECT_EQ(refused.err, "cellconv: " + path(name) +
                                ": character U+256E at column 1, row 0 has no code page 437 "
-                               "form: --replace draws a look-alike or '?' instead\r\n");
+                               "form: --replace draws a look-alike or '?' instead; the text "
+                               "was read as UTF-8 by its content: --encoding cp437 reads it "
+                               "as code page 437\r\n");
     EXPECT_EQ(refused.exitStatus, 1) << name;
     EXPECT_FALSE(fs::exists(path("new.xb"))) << name;
     const RunResult replaced =
@@ -430,6 +434,9 @@ TEST_F(CellconvTest, ReadsUtf8ByTheWholeOfItsTextAndSaysWhenInDoubt) {
   const std::string noForm =
       " has no code page 437 form: --replace draws a look-alike or '?' "
       "instead\r\n";
+  const std::string noFormByContent =
+      " has no code page 437 form: --replace draws a look-alike or '?' instead; the text was "
+      "read as UTF-8 by its content: --encoding cp437 reads it as code page 437\r\n";
   const struct {
     std::vector<std::string> args;
     std::string err;
@@ -437,11 +444,11 @@ TEST_F(CellconvTest, ReadsUtf8ByTheWholeOfItsTextAndSaysWhenInDoubt) {
     std::string cells;  // the characters of the BIN's first cells
   } cases[] = {
       {{path("smile.ans"), path("out.bin")},
-       "cellconv: " + path("smile.ans") + ": character U+1F600 at column 1, row 0" + noForm,
+       "cellconv: " + path("smile.ans") + ": character U+1F600 at column 1, row 0" + noFormByContent,
        1,
        ""},
       {{path("mixed.txt"), path("out.bin")},
-       "cellconv: " + path("mixed.txt") + ": character U+1F600 at column 6, row 0" + noForm,
+       "cellconv: " + path("mixed.txt") + ": character U+1F600 at column 6, row 0" + noFormByContent,
        1,
        ""},
       {{"--replace", path("mixed.txt"), path("out.bin")},

@@ -101,7 +101,8 @@ def checks(cellconv, path, results):
     rounded = write("rounded.ans", "┌─╮\r\n│™│".encode())
     refused = run(cellconv, rounded, path("rounded.xb"), ok=False)
     expected = (f"cellconv: {rounded}: character U+256E at column 2, row 0 has no code page "
-                "437 form: --replace draws a look-alike or '?' instead")
+                "437 form: --replace draws a look-alike or '?' instead; the text was read as UTF-8 by "
+                "its content: --encoding cp437 reads it as code page 437")
     problem = None
     if refused.returncode != 1 or refused.stderr.decode().strip() != expected:
         problem = f"status {refused.returncode}, {refused.stderr.decode().strip()!r}"

@@ -197,6 +197,7 @@ bool findEncoding(const InputFile& input, std::uint64_t end, const EncodingChoic
     found->encoding = TextEncoding::kUtf8;
   } else if (valid && longer > 0 && 2 * plausible >= longer) {
     found->encoding = TextEncoding::kUtf8;
+    found->utf8ByContent = true;
     if (plausible < longer) {
       found->note = utf8Note(longer - plausible, firstOdd);
     }
@@ -274,7 +275,10 @@ bool readTextArt(const InputFile& input, std::uint64_t end, const EncodingChoice
     return false;
   }
   if (!refusal.empty()) {
-    *error = refusal;
+    // Code page 437 text may be valid UTF-8 by chance: the way to read it so is told too.
+    *error = refusal + (found.utf8ByContent ? "; the text was read as UTF-8 by its content: "
+                                              "--encoding cp437 reads it as code page 437"
+                                            : "");
     return false;
   }
   if (offset <= found.textStart) {

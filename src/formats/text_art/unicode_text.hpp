@@ -91,6 +91,8 @@ struct EncodingFound {
   // When the content decided and the other encoding was plausible too: which was taken, and
   // how to choose the other; else "".
   std::string note;
+  // UTF-8 was taken by the content, not said by a byte-order mark, the name or --encoding.
+  bool utf8ByContent = false;
 };
 
 // Whether a character above ASCII is plausible in UTF-8 text (see above), rather than one of
