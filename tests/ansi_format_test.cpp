@@ -194,6 +194,9 @@ TEST(AnsiFormatTest, SaysWhenColoursWereApproximated) {
       {"24-bit, each colour once however often given",
        "\x1b[38;2;171;0;0ma\x1b[48;2;170;0;0mb\x1b[1;250;250;250tc\x1b[38;2;171;0;0md", false,
        "its 24-bit colours" + tail + "3 distinct colours, 2 of them approximated"},
+      {"colours told apart by every bit of each channel",
+       "\x1b[38;2;0;1;0ma\x1b[38;2;0;0;128mb\x1b[38;2;1;0;0mc\x1b[38;2;0;128;0md", false,
+       "its 24-bit colours" + tail + "4 distinct colours, 4 of them approximated"},
       {"exact ones alone", "\x1b[38;2;170;0;0ma\x1b[0;0;0;170tb\x1b[38;5;1mc", false, ""},
       {"of the 256-colour palette", "\x1b[38;5;196mx", false,
        "its colours of the 256-colour palette" + tail +

@@ -179,6 +179,7 @@ TEST(AvatarFormatTest, RefusesTheCommandsItDoesNotRead) {
       {"a" + command(0x16) + "c", "^V^V at byte 1 is no Avatar command"},
       {"a" + command(0x1a), "^V^Z at byte 1 is no Avatar command"},
       {command('\0'), "^V^@ at byte 0 is no Avatar command"},
+      {command(' '), "^V followed by 0x20 at byte 0 is no Avatar command"},
       {"abc" + command('A'), "^V followed by 0x41 at byte 3 is no Avatar command"},
       {command(1, "\x16") + command('\x7f'), "^V followed by 0x7F at byte 3 is no Avatar command"},
   };

@@ -431,6 +431,7 @@ TEST_F(CellconvTest, ReadsUtf8ByTheWholeOfItsTextAndSaysWhenInDoubt) {
   write(path("mixed.txt"),
         "Hello \xF0\x9F\x98\x80\xF0\x9F\x98\x80 caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC");
   write(path("blocks.ans"), "\xDB\xB1\xDB\xB1");  // code page 437 art, valid UTF-8 as U+06F1
+  write(path("board.pcb"), "@X1F\xE2\x96\x88");  // U+2588 in UTF-8: a full block, 219
   const std::string noForm =
       " has no code page 437 form: --replace draws a look-alike or '?' "
       "instead\r\n";
@@ -469,6 +470,8 @@ TEST_F(CellconvTest, ReadsUtf8ByTheWholeOfItsTextAndSaysWhenInDoubt) {
        1,
        ""},
       {{"--encoding", "cp437", path("smile.ans"), path("out.bin")}, "", 0, "x\xF0\x9F\x98\x80"},
+      {{path("board.pcb"), path("out.bin")}, "", 0, "\xDB"},
+      {{"--encoding", "cp437", path("board.pcb"), path("out.bin")}, "", 0, "\xE2\x96\x88"},
   };
   for (const auto& c : cases) {
     const RunResult run = runCellconv("", {.args = c.args});
