@@ -160,6 +160,7 @@ TEST_F(CellconvSizesTest, PutsASmallerPictureOnTheSmallestTextScreenThatHoldsIt)
       {41, 1, 80, 25, "--size COLUMNSxROWS chooses another screen"},
       {41, 25, 80, 25, "--size COLUMNSxROWS chooses another screen"},
       {20, 26, 80, 43, "--size 40x25 takes a 40 x 25 screen of it instead (--at COLUMN,ROW, from another cell)"},
+      {40, 30, 80, 43, "--size 40x25 takes a 40 x 25 screen of it instead (--at COLUMN,ROW, from another cell)"},
       {60, 43, 80, 43, "--size 80x25 takes an 80 x 25 screen of it instead (--at COLUMN,ROW, from another cell)"},
       {80, 44, 80, 50, "--size 80x25 takes an 80 x 25 screen of it instead (--at COLUMN,ROW, from another cell)"},
   };

@@ -434,9 +434,11 @@ def check_other_sizes(cellconv, examples, workdir):
         ("readscreen.bas", ("40 x 25", "40 x 25 from 40000"), "40 x 25"),
         ("readscreen.bas", ("80 x 25",), reader40),
         ("readscreen.bas", ("80 x 25 without remarks",), reader40),
+        ("readscreen.bas", ("no listing",), reader40),
         ("readscreen80.bas", ("80 x 25 without remarks", "80 x 25 from 40000"), "80 x 25"),
         ("readscreen80.bas", ("40 x 25",), reader80),
         ("readscreen80.bas", ("80 x 26",), reader80),
+        ("readscreen80.bas", ("no listing",), reader80),
     )
     results = []
     for loader, merged, expected in table:
