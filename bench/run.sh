@@ -267,6 +267,8 @@ else
     for ((run = 0; run < runs; run++)); do
       rm -f "$work/TIME.TXT"
       (cd "$work" && HOME=$work pcbasic --interface=none --quit=True --exec="$program" </dev/null >/dev/null 2>&1)
+      # A run that drew nothing has no time: the bench stops rather than judge without one.
+      [[ -s $work/TIME.TXT ]] || { echo "pcbasic drew no $kind listing ($name)" >&2; exit 1; }
       best=$(tr -d ' \r\032' <"$work/TIME.TXT" | awk -v b="$best" '{ print (b == "" || $1 < b) ? $1 : b }')
     done
     echo "$best"

@@ -75,13 +75,22 @@ std::string_view textOf(std::string_view head, Size size) {
   return text;
 }
 
-// "DATA" in any letter case, as a whole word, at the start of `statement`.
-bool startsWithData(std::string_view statement) {
+// A DATA statement as listings hold them: "DATA" in any letter case, as a whole word, at the
+// start of `statement`, then a quoted string or items between commas. A numbered note that
+// starts with the word ("2 Data sheet") has neither.
+bool dataStatement(std::string_view statement) {
   constexpr std::string_view kData = "data";
-  return statement.size() >= kData.size() &&
-         std::equal(kData.begin(), kData.end(), statement.begin(),
-                    [](char keyword, char typed) { return keyword == toLower(typed); }) &&
-         (statement.size() == kData.size() || !isLetter(statement[kData.size()]));
+  if (statement.size() <= kData.size() ||
+      !std::equal(kData.begin(), kData.end(), statement.begin(),
+                  [](char keyword, char typed) { return keyword == toLower(typed); }) ||
+      isLetter(statement[kData.size()])) {
+    return false;
+  }
+  std::string_view items = statement.substr(kData.size());
+  while (!items.empty() && isBlank(items.front())) {
+    items.remove_prefix(1);
+  }
+  return items.starts_with('"') || items.find(',') != std::string_view::npos;
 }
 
 // A program saved as text: every line numbered, in rising order, in plain text without control
@@ -122,7 +131,7 @@ bool numberedProgram(std::string_view head, Size size) {
     while (!line.empty() && isBlank(line.front())) {
       line.remove_prefix(1);
     }
-    data = data || startsWithData(line);
+    data = data || dataStatement(line);
     previous = number;
     ++lines;
   }
