@@ -2,6 +2,10 @@
 # for Windows.
 include(GNUInstallDirs)
 set(pages man/cellpack.1 man/cellunpack.1 man/cellconv.1)
+# What the README links to: the reference and the pictures.
+set(documents docs/cellconv.md docs/listings.md docs/windows.md docs/title.png docs/screen.png
+  docs/screen-cellconv.png)
+list(TRANSFORM documents PREPEND ${PROJECT_SOURCE_DIR}/)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -27,7 +31,7 @@ if(WIN32)
   install(FILES packaging/windows/README.md DESTINATION .)
   install(FILES README.md DESTINATION . RENAME README-full.md)
   install(FILES ${manuals} LICENSE CHANGELOG.md DESTINATION .)
-  install(FILES docs/screen.png docs/screen-cellconv.png DESTINATION docs)
+  install(FILES ${documents} DESTINATION docs)
   install(DIRECTORY examples DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME cellpack-${PROJECT_VERSION}-win64)
@@ -55,6 +59,7 @@ elseif(CELLPACK_DEBIAN_LAYOUT)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz packaging/debian/copyright
     DESTINATION ${docdir})
   install(FILES README.md DESTINATION ${docdir})
+  install(FILES ${documents} DESTINATION ${docdir}/docs)
   install(DIRECTORY examples DESTINATION ${docdir})
 
   set(CPACK_GENERATOR DEB)
