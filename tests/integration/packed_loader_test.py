@@ -10,8 +10,8 @@ back as the coding's rules say. Windows of the text art drawn for the tests (fix
 the packed listing as they come out of the hex listing, drawn by BASIC's READ and POKE. Three
 screens in one program, a hex listing and two packed ones, are each drawn after their own
 RESTORE. drawpacked sets the width a screen takes, and refuses a screen taller than the page and
-DATA that is no packed screen; the README's program draws its two screens though their remarks
-were deleted. And the BASIC memory that cellconv --info tells for the
+DATA that is no packed screen; examples/show.bas draws its two screens, or its one, though
+their remarks were deleted. And the BASIC memory that cellconv --info tells for the
 hex and the packed listing must be what FRE(0) loses when the listing is merged.
 
 usage: packed_loader_test.py CELLCONV SOURCE_DIR
@@ -344,13 +344,12 @@ def check_sizes(cellconv_exe, workdir):
     return results
 
 
-def check_readme_program(cellconv_exe, source_dir, workdir):
-    """The README's program of two packed screens draws each, though a cruncher deleted the
-    listings' remarks: its RESTOREs name lines that a cruncher keeps."""
-    with open(os.path.join(source_dir, "README.md"), encoding="utf-8") as readme:
-        found = re.search(r"```basic\n(10 SCREEN 0: WIDTH 40\n.*?)```", readme.read(), re.S)
-    if found is None:
-        return [("the README's packed program", "not found in README.md")]
+def check_show_program(cellconv_exe, examples, workdir):
+    """examples/show.bas draws its first screen, and its second where one is merged from 40000,
+    though a cruncher deleted the listings' remarks: its RESTOREs name lines that a cruncher
+    keeps. With no second screen it ends after the first, saying nothing."""
+    with open(os.path.join(examples, "show.bas"), encoding="ascii") as show:
+        write(workdir, "SHOW.BAS", show.read().encode("ascii"))
     screens = []
     for name, line, data in (("TITLE", 30000, made_up(1000, 11)), ("HELP", 40000, made_up(1000, 12, runs=True))):
         write(workdir, f"{name}.BIN", data)
@@ -358,14 +357,21 @@ def check_readme_program(cellconv_exe, source_dir, workdir):
                            "--line", str(line), "--to", "listing", "-")
         write(workdir, f"{name}.BAS", b"".join(listing.splitlines(keepends=True)[1:]))
         screens.append((f"{name}.TXT", data))
-    write(workdir, "MAIN.BAS", crlf(found.group(1)))
-    write(workdir, "DUMPS.BAS", crlf(f"25 {dump('TITLE.TXT', 1000)}\n45 {dump('HELP.TXT', 1000)}\n"))
-    said = basic_says(workdir, 'LOAD "MAIN.BAS":MERGE "DUMPS.BAS":MERGE "DRAW.BAS":MERGE "TITLE.BAS":'
-                      'MERGE "HELP.BAS":RUN', [name for name, _ in screens], keys="  ")
-    wrong = [name for name, data in screens
-             if not os.path.exists(os.path.join(workdir, name)) or numbers(workdir, name) != list(data)]
-    error = f"{', '.join(wrong)} not the screen; pcbasic said {said!r}" if wrong else None
-    return [("the README's packed program, its listings' remarks deleted", error)]
+    # Each screen's cells are read back after its key, before the next screen is drawn.
+    write(workdir, "DUMPS.BAS", crlf(f"45 {dump('TITLE.TXT', 1000)}\n75 {dump('HELP.TXT', 1000)}\n"))
+    results = []
+    for merged, shown in ((("TITLE", "HELP"), screens), (("TITLE",), screens[:1])):
+        said = basic_says(workdir, 'LOAD "SHOW.BAS":MERGE "DUMPS.BAS":MERGE "DRAW.BAS":'
+                          + "".join(f'MERGE "{name}.BAS":' for name in merged) + "RUN",
+                          [name for name, _ in screens], keys="  ")
+        wrong = [name for name, data in shown
+                 if not os.path.exists(os.path.join(workdir, name)) or numbers(workdir, name) != list(data)]
+        error = (f"{', '.join(wrong)} not the screen; pcbasic said {said!r}" if wrong else
+                 f"pcbasic said {said!r}" if said.strip() else
+                 "drew a second screen that was not merged" if len(shown) == 1 and
+                 os.path.exists(os.path.join(workdir, "HELP.TXT")) else None)
+        results.append((f"show.bas with {' and '.join(merged)}, their remarks deleted", error))
+    return results
 
 
 def check_memory(cellconv_exe, examples, workdir):
@@ -400,7 +406,7 @@ def main():
         failures += report(check_two_screens(cellconv_exe, workdir))
         failures += report(check_every_head(cellconv_exe, workdir))
         failures += report(check_sizes(cellconv_exe, workdir))
-        failures += report(check_readme_program(cellconv_exe, source_dir, workdir))
+        failures += report(check_show_program(cellconv_exe, examples, workdir))
         failures += report(check_memory(cellconv_exe, examples, workdir))
     return 1 if failures else 0
 
