@@ -18,12 +18,15 @@ struct Arguments {
   bool info = false;  // tell what INPUT holds rather than convert it
 };
 
+// The forms of the command line, each line ended by CR LF, within 80 columns.
 inline constexpr const char* kUsage =
-    "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
-    "[--columns N] [--ice] [--line N] [--packed] [--replace] [--encoding cp437|utf8] "
-    "INPUT [OUTPUT]\r\n"
-    "       cellconv --info [--from FORMAT] [--columns N] [--line N] [--replace] "
-    "[--encoding cp437|utf8] INPUT";
+    "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS]\r\n"
+    "                [--at COLUMN,ROW] [--columns N] [--ice] [--line N] [--packed]\r\n"
+    "                [--replace] [--encoding cp437|utf8] INPUT [OUTPUT]\r\n"
+    "       cellconv --info [--from FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW]\r\n"
+    "                [--columns N] [--ice] [--line N] [--replace]\r\n"
+    "                [--encoding cp437|utf8] INPUT\r\n"
+    "       cellconv -h | --help | --version\r\n";
 
 // Reads the command line into `arguments`, with the formats decided from the file names where
 // --from and --to do not say them. Returns true, or false with `error` saying what is wrong.

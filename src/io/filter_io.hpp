@@ -13,16 +13,21 @@
 // are CR LF by format, so no C library text mode may translate any standard stream.
 void useBinaryStreams();
 
-// Writes one message line on standard error, printf-style, and ends it with CR LF. Standard
-// error is the last resort: a message that cannot be written there has nowhere left to go, so
-// the write is deliberately left unchecked.
+// Writes `text`, whole lines already ended by CR LF, on standard error in one write, so that
+// it reaches an unbuffered standard error in one piece. Standard error is the last resort: a
+// message that cannot be written there has nowhere left to go, so the write is deliberately
+// left unchecked.
+inline void reportText(std::string_view text) {
+  static_cast<void>(std::fwrite(text.data(), 1, text.size(), stderr));
+}
+
+// Writes one message line on standard error, printf-style, and ends it with CR LF.
 template <typename... Args>
 void report(const char* format, Args... args) {
   FixedText<512> line;
   line.appendf(format, args...);
   line.append("\r\n");
-  // One write for the whole line, so that it reaches an unbuffered standard error in one piece.
-  static_cast<void>(std::fwrite(line.view().data(), 1, line.view().size(), stderr));
+  reportText(line.view());
 }
 
 // Someone who runs a filter with its input on the terminal (`cellpack screen.csv`, or

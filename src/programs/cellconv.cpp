@@ -18,29 +18,40 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+// What the program is for, as the commands that do it. Every text here is whole lines ended
+// by CR LF, within 80 columns.
+constexpr const char* kEverydayCommands =
+    "A screen of a picture as a BASIC listing, packed (--size 80x25 for WIDTH 80):\r\n"
+    "    cellconv --packed --size 40x25 title.ans TITLE.BAS\r\n"
+    "Look at it in the terminal:\r\n"
+    "    cellconv TITLE.BAS\r\n"
+    "Take it back out of the program (or the whole program) to edit it:\r\n"
+    "    cellconv TITLE.BAS title.xb\r\n";
+
+// The last line of what a run with no arguments says.
+constexpr const char* kMoreHelp =
+    "More: cellconv --help; the manual: man cellconv (on Windows, cellconv.html)\r\n";
+
 constexpr const char* kHelp =
-    "Converts a text screen or a whole picture from INPUT to OUTPUT; with no OUTPUT it is\r\n"
-    "shown in the terminal. A file's extension gives its format; '-' is standard input or\r\n"
-    "output. Values, listings and BSAVE hold a 40 x 25, 80 x 25, 80 x 43 or 80 x 50 screen: a\r\n"
-    "picture goes on the smallest that holds it; the other formats take it whole.\r\n"
+    "Converts a text screen or a whole picture from INPUT to OUTPUT; with no OUTPUT\r\n"
+    "it is shown in the terminal. A file's extension gives its format; '-' is the\r\n"
+    "standard input or output. Values, listings and BSAVE hold a 40 x 25, 80 x 25,\r\n"
+    "80 x 43 or 80 x 50 screen: a picture goes on the smallest that holds it; the\r\n"
+    "other formats take it whole.\r\n"
     "\r\n"
-    "formats: values (.csv), listing (.bas), bin (.bin), xbin (.xb, .xbin), ansi (.ans,\r\n"
-    "         .utf8ans), bsave (.bsv); input only: adf (.adf, ArtWorx), idf (.idf, iCE\r\n"
-    "         Draw), tnd (.tnd, TundraDraw), pcboard (.pcb), avatar (.avt), text (.asc,\r\n"
-    "         .nfo, .diz, .txt); output only: png (.png), term. ANSI, PCBoard and text\r\n"
-    "         may be code page 437 or UTF-8: the content decides, or --encoding. A file\r\n"
-    "         whose bytes plainly are another format's (an XBin named .ans) is read as\r\n"
-    "         that, and one that holds no screen (a PNG, a ZIP) is refused, each with a\r\n"
-    "         line that says so\r\n"
-    "  --from FORMAT, --to FORMAT  the format of INPUT, of OUTPUT, by its name or an\r\n"
-    "                   extension without the dot (pcb, avt, xb); with --from, a file is\r\n"
-    "                   read as told, with a warning where its bytes say otherwise\r\n"
-    "  --size COLUMNSxROWS  the screen to take from the picture (40x25 with --at alone);\r\n"
-    "                   for a BSAVE file of another length, the screen it holds\r\n"
+    "  --from FORMAT    the format of INPUT, one of those read (below), by its name\r\n"
+    "                   or an extension without the dot (pcb, avt, xb); the file is\r\n"
+    "                   then read as told, with a warning where its bytes say\r\n"
+    "                   otherwise\r\n"
+    "  --to FORMAT      the format of OUTPUT, one of those written (below), by its\r\n"
+    "                   name or an extension without the dot\r\n"
+    "  --size COLUMNSxROWS  the screen to take from the picture (40x25 with --at\r\n"
+    "                   alone); for a BSAVE file of another length, the screen it\r\n"
+    "                   holds\r\n"
     "  --at COLUMN,ROW  the top-left cell of that screen in the picture, from 0,0\r\n"
-    "  --columns N      the width of a BIN, BSAVE, ANSI, TundraDraw, PCBoard, Avatar or\r\n"
-    "                   text picture, over what its SAUCE record says (other formats give\r\n"
-    "                   their own width)\r\n"
+    "  --columns N      the width of a BIN, BSAVE, ANSI, TundraDraw, PCBoard, Avatar\r\n"
+    "                   or text picture, over what its SAUCE record says (other\r\n"
+    "                   formats give their own width)\r\n"
     "  --ice            attribute bit 7 is a bright background, not blink\r\n"
     "  --line N         the listing's first line number (default 30000)\r\n"
     "  --packed         write the listing packed: a few DATA strings that\r\n"
@@ -49,11 +60,26 @@ constexpr const char* kHelp =
     "                   look-alike or '?' (else it is refused)\r\n"
     "  --encoding cp437|utf8  read ANSI, PCBoard or text in this encoding, whatever\r\n"
     "                   its content says\r\n"
-    "  --info           tell what INPUT holds: format, size, encoding, characters with no\r\n"
-    "                   code page 437 form, colours, font, palette, SAUCE, its (or a\r\n"
-    "                   window's) listing's lines and bytes, and the BASIC memory that\r\n"
-    "                   its hex and packed listings take once merged\r\n"
-    "  -h, --help       this help; --version  the version\r\n";
+    "  --info           tell what INPUT holds: format, size, encoding, characters\r\n"
+    "                   with no code page 437 form, colours, font, palette, SAUCE,\r\n"
+    "                   its listing's lines and bytes, and the BASIC memory that its\r\n"
+    "                   hex and packed listings take once merged; of the screen that\r\n"
+    "                   --size and --at choose, if given, and of a window's listing\r\n"
+    "                   for a picture that no text screen holds\r\n"
+    "  -h, --help       this help\r\n"
+    "  --version        the version\r\n"
+    "\r\n"
+    "formats, by name and extensions:\r\n"
+    "  read and written: values (.csv), listing (.bas), bin (.bin), xbin (.xb,\r\n"
+    "                    .xbin), ansi (.ans; .utf8ans is read only), bsave (.bsv)\r\n"
+    "  read only:        adf (.adf, ArtWorx), idf (.idf, iCE Draw), tnd (.tnd,\r\n"
+    "                    TundraDraw), pcboard (.pcb), avatar (.avt), text (.asc,\r\n"
+    "                    .nfo, .diz, .txt)\r\n"
+    "  written only:     png (.png), term (the terminal, where no OUTPUT is given)\r\n"
+    "ANSI, PCBoard and text may be code page 437 or UTF-8: the content decides, or\r\n"
+    "--encoding. A file whose bytes plainly are another format's (an XBin named\r\n"
+    ".ans) is read as that, and one that holds no screen (a PNG, a ZIP) is refused,\r\n"
+    "each with a line that says so.\r\n";
 
 // How messages name a file: by its name, or as the standard stream that "-" (or, for the
 // output, no name at all) stands for.
@@ -65,15 +91,22 @@ const char* nameForMessages(const std::string& path, const char* standardStream)
 
 int main(int argc, char** argv) {
   useBinaryStreams();
+  // Given nothing to do, it says what it is for; that is still a command line that does
+  // nothing, with the status of one.
+  if (argc <= 1) {
+    reportText(std::string(kEverydayCommands) + "\r\n" + kUsage + "\r\n" + kMoreHelp);
+    return kUsageError;
+  }
   Arguments arguments;
   if (std::string error; !parseArguments(argc, argv, &arguments, &error)) {
     report("cellconv: %s", error.c_str());
-    report("%s", kUsage);
+    reportText(kUsage);
     return kUsageError;
   }
   if (arguments.help || arguments.version) {
-    const std::string text = arguments.help ? std::string(kUsage) + "\r\n" + kHelp
-                                            : std::string("cellconv ") + CELLPACK_VERSION + "\r\n";
+    const std::string text = arguments.help
+                                 ? std::string(kEverydayCommands) + "\r\n" + kUsage + "\r\n" + kHelp
+                                 : std::string("cellconv ") + CELLPACK_VERSION + "\r\n";
     return deliverBytes(text, "cellconv: standard output: write error");
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "crlf_lines.hpp"
 #include "run_program.hpp"
 #include "temporary_folder.hpp"
 #include "test_input.hpp"
@@ -561,22 +562,71 @@ TEST_F(CellconvTest, DescribesWhatItWouldNotConvert) {
       << narrow.out;
 }
 
-TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
-  const std::string usage =
-      "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
-      "[--columns N] [--ice] [--line N] [--packed] [--replace] [--encoding cp437|utf8] "
-      "INPUT [OUTPUT]\r\n"
-      "       cellconv --info [--from FORMAT] [--columns N] [--line N] [--replace] "
-      "[--encoding cp437|utf8] INPUT\r\n";
+// The everyday commands, as a newcomer runs them.
+const std::string kEverydayCommands =
+    "A screen of a picture as a BASIC listing, packed (--size 80x25 for WIDTH 80):\r\n"
+    "    cellconv --packed --size 40x25 title.ans TITLE.BAS\r\n"
+    "Look at it in the terminal:\r\n"
+    "    cellconv TITLE.BAS\r\n"
+    "Take it back out of the program (or the whole program) to edit it:\r\n"
+    "    cellconv TITLE.BAS title.xb\r\n";
+
+// Both forms take the window options, --info as well, and the lines keep to 80 columns.
+const std::string kUsage =
+    "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS]\r\n"
+    "                [--at COLUMN,ROW] [--columns N] [--ice] [--line N] [--packed]\r\n"
+    "                [--replace] [--encoding cp437|utf8] INPUT [OUTPUT]\r\n"
+    "       cellconv --info [--from FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW]\r\n"
+    "                [--columns N] [--ice] [--line N] [--replace]\r\n"
+    "                [--encoding cp437|utf8] INPUT\r\n"
+    "       cellconv -h | --help | --version\r\n";
+
+// Every line of `text` ends in CR LF and fits a terminal of 80 columns.
+void expectTerminalLines(const std::string& text) {
+  for (const std::string& line : crLfLines(text)) {
+    EXPECT_LE(line.size(), 80U) << line;
+  }
+}
+
+TEST_F(CellconvTest, GivenNothingSaysWhatItIsForWithStatusTwo) {
   const RunResult none = runCellconv("", {});
-  EXPECT_EQ(none.err, "cellconv: no INPUT given\r\n" + usage);
+  EXPECT_EQ(none.err, kEverydayCommands + "\r\n" + kUsage +
+                          "\r\nMore: cellconv --help; the manual: man cellconv (on Windows, "
+                          "cellconv.html)\r\n");
+  EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.exitStatus, 2);
-  const RunResult unknown = runCellconv("", {.args = {"a.gif", "b.bin"}});
-  EXPECT_EQ(unknown.exitStatus, 2);
+  expectTerminalLines(none.err);
+}
+
+TEST_F(CellconvTest, HelpStartsWithTheEverydayCommandsAndSortsTheFormats) {
   const RunResult help = runCellconv("", {.args = {"--help"}});
   EXPECT_EQ(help.exitStatus, 0);
-  EXPECT_EQ(help.out.substr(0, usage.size()), usage);
   EXPECT_EQ(help.err, "");
+  const std::string start = kEverydayCommands + "\r\n" + kUsage + "\r\n";
+  EXPECT_EQ(help.out.substr(0, start.size()), start);
+  expectTerminalLines(help.out);
+  // --from takes the formats read, --to those written: PNG and the terminal's form are drawn
+  // and not read back, the other editors' formats read and not written.
+  for (const char* said :
+       {"  --from FORMAT    the format of INPUT, one of those read (below), by its name\r\n",
+        "  --to FORMAT      the format of OUTPUT, one of those written (below), by its\r\n",
+        "  read and written: values (.csv), listing (.bas), bin (.bin), xbin (.xb,\r\n"
+        "                    .xbin), ansi (.ans; .utf8ans is read only), bsave (.bsv)\r\n"
+        "  read only:        adf (.adf, ArtWorx), idf (.idf, iCE Draw), tnd (.tnd,\r\n"
+        "                    TundraDraw), pcboard (.pcb), avatar (.avt), text (.asc,\r\n"
+        "                    .nfo, .diz, .txt)\r\n"
+        "  written only:     png (.png), term (the terminal, where no OUTPUT is given)\r\n"}) {
+    EXPECT_NE(help.out.find(said), std::string::npos) << said;
+  }
+  EXPECT_EQ(runCellconv("", {.args = {"-h"}}).out, help.out);
+}
+
+TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
+  const RunResult noInput = runCellconv("", {.args = {"--ice"}});
+  EXPECT_EQ(noInput.err, "cellconv: no INPUT given\r\n" + kUsage);
+  EXPECT_EQ(noInput.exitStatus, 2);
+  const RunResult unknown = runCellconv("", {.args = {"a.gif", "b.bin"}});
+  EXPECT_EQ(unknown.exitStatus, 2);
   const RunResult version = runCellconv("", {.args = {"--version"}});
   EXPECT_EQ(version.out.substr(0, 9), "cellconv ");
   EXPECT_EQ(version.exitStatus, 0);
