@@ -27,7 +27,8 @@ if [[ ! -f $base ]]; then
   echo "== debootstrap: a minimal Debian 12 root (cached in $cache)"
   debootstrap --variant=minbase --include=git,ca-certificates bookworm "$root" "$mirror" \
     >"$work/debootstrap.log" 2>&1 || { tail -n 20 "$work/debootstrap.log"; exit 1; }
-  tar -C "$root" -czf "$base.partial" . && mv "$base.partial" "$base"
+  # A partial file of its own: two runs on one machine may make the cache at the same time.
+  tar -C "$root" -czf "$base.$$.partial" . && mv "$base.$$.partial" "$base"
 else
   tar -C "$root" -xzf "$base"
 fi
