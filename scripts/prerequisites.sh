@@ -41,7 +41,8 @@ fi
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [[ $status == installed ]] || missing+=("$package")
+  # A package whose triggers wait (another apt-get is running, say) is installed all the same.
+  [[ $status == installed || $status == triggers-* ]] || missing+=("$package")
 done
 ((${#missing[@]})) || exit 0
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -32,8 +33,10 @@ class TemporaryFile {
   [[nodiscard]] const std::string& path() const { return path_; }
 
  private:
-  std::string path_ = testing::TempDir() + "cellconv-format-test-" +
-                      std::to_string(reinterpret_cast<std::uintptr_t>(this));
+  // The process's id too: ctest runs tests side by side, each in a process of its own, where
+  // the same object may well sit at the same address.
+  std::string path_ = testing::TempDir() + "cellconv-format-test-" + std::to_string(getpid()) +
+                      "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
 };
 
 // Calls `read(input, &picture, &problem)` on `bytes` and finishes the picture, with the window

@@ -21,7 +21,9 @@ cellconv reads as 80 x 25. The interpreter without a display keeps 25 rows, so t
 files of the other sizes (a listing, or a BSAVE page) and must stop with its message, drawing
 nothing, while its own size is drawn beside a second screen merged from 40000.
 
-usage: basic_loader_test.py CELLPACK CELLUNPACK CELLCONV SOURCE_DIR
+usage: basic_loader_test.py CELLPACK CELLUNPACK CELLCONV SOURCE_DIR [CHECK...]
+  CHECK: one of the names in CHECKS below, which tests/CMakeLists.txt runs as a test each; all of
+  them when none is named. --checks alone prints their names.
 Exit status 77 (skipped) when pcbasic is missing, unless CELLPACK_REQUIRE_BASIC=1 or a check
 that needs no interpreter failed.
 """
@@ -385,12 +387,12 @@ def hex_listing_message(reader, columns, last, verb="draws"):
             f"cellconv --size {columns}x25 PICTURE SCREEN.BAS"]
 
 
-def check_other_sizes(cellconv, examples, workdir):
+def check_other_sizes(cellconv, examples, workdir, loaders):
     """(name, error) of each hex loader given the listing of each screen: its own size is drawn
     (with a second screen merged from 40000 beside it); each other size, an 80 x 26 picture's
     80 x 43, a listing whose remarks were deleted, a packed listing and no listing at all stop
     with a message that names the size the loader takes and the cellconv command that makes
-    one, and nothing is drawn."""
+    one, and nothing is drawn. Only the rows of the table for the loaders named in `loaders`."""
     screens = {}
     for name, columns, rows in (("40 x 25", 40, 25), ("80 x 25", 80, 25),
                                 ("80 x 26", 80, 26), ("80 x 50", 80, 50)):
@@ -442,6 +444,8 @@ def check_other_sizes(cellconv, examples, workdir):
     )
     results = []
     for loader, merged, expected in table:
+        if loader not in loaders:
+            continue
         for at, name in enumerate(merged):
             write(workdir, f"PART{at}.BAS", screens[name])
         merges = "".join(f':MERGE "PART{at}.BAS"' for at in range(len(merged)))
@@ -506,20 +510,51 @@ def check_bsave_sizes(examples, workdir):
     return results
 
 
+# The checks by name, each a test of its own in tests/CMakeLists.txt so that they run side by
+# side: whether it needs the interpreter, and (cellpack, cellunpack, cellconv, examples, scratch
+# folder) -> (name, error) pairs.
+CHECKS = {
+    "pages": (False, lambda pack, unpack, conv, examples, work: check_80_column_pages(conv, work)),
+    "40_columns": (True, lambda pack, unpack, conv, examples, work: check_40_columns(
+        pack, unpack, conv, examples, work)),
+    "80_columns": (True, lambda pack, unpack, conv, examples, work: check_80_columns(
+        conv, examples, work)),
+    "loader_other_sizes": (True, lambda pack, unpack, conv, examples, work: check_other_sizes(
+        conv, examples, work, ("loader.bas",))),
+    "loader80_other_sizes": (True, lambda pack, unpack, conv, examples, work: check_other_sizes(
+        conv, examples, work, ("loader80.bas",))),
+    "readscreen_other_sizes": (True, lambda pack, unpack, conv, examples, work: check_other_sizes(
+        conv, examples, work, ("readscreen.bas", "readscreen80.bas"))),
+    "bsave_sizes": (True, lambda pack, unpack, conv, examples, work: check_bsave_sizes(examples, work)),
+    "basic_bsaves": (True, lambda pack, unpack, conv, examples, work: read_basic_bsaves(conv, work)),
+}
+
+
 def main():
+    if sys.argv[1:] == ["--checks"]:  # the names, for tests/CMakeLists.txt
+        print(";".join(CHECKS))
+        return 0
     cellpack, cellunpack, cellconv, source_dir = sys.argv[1:5]
+    names = sys.argv[5:] or list(CHECKS)
+    unknown = [name for name in names if name not in CHECKS]
+    if unknown:
+        print(f"unknown checks {unknown}; the checks are {list(CHECKS)}")
+        return 2
     examples = os.path.join(source_dir, "examples")
+    programs = (cellpack, cellunpack, cellconv, examples)
     with tempfile.TemporaryDirectory() as workdir:
-        failures = report(check_80_column_pages(cellconv, workdir))
+        # Those that need no interpreter first.
+        failures = sum(report(CHECKS[name][1](*programs, workdir))
+                       for name in names if not CHECKS[name][0])
+        basic = [name for name in names if CHECKS[name][0]]
+        if not basic:
+            return 1 if failures else 0
         status = missing("pcbasic", "CELLPACK_REQUIRE_BASIC", "python3-pcbasic")
         if status is not None:
             return 1 if failures else status
         os.environ["HOME"] = workdir  # pcbasic keeps its session state under HOME
-        failures += report(check_40_columns(cellpack, cellunpack, cellconv, examples, workdir))
-        failures += report(check_80_columns(cellconv, examples, workdir))
-        failures += report(check_other_sizes(cellconv, examples, workdir))
-        failures += report(check_bsave_sizes(examples, workdir))
-        failures += report(read_basic_bsaves(cellconv, workdir))
+        for name in basic:
+            failures += report(CHECKS[name][1](*programs, workdir))
     return 1 if failures else 0
 
 

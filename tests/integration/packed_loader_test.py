@@ -14,7 +14,9 @@ DATA that is no packed screen; examples/show.bas draws its two screens, or its o
 their remarks were deleted. And the BASIC memory that cellconv --info tells for the
 hex and the packed listing must be what FRE(0) loses when the listing is merged.
 
-usage: packed_loader_test.py CELLCONV SOURCE_DIR
+usage: packed_loader_test.py CELLCONV SOURCE_DIR [CHECK...]
+  CHECK: one of the names in CHECKS below, which tests/CMakeLists.txt runs as a test each; all of
+  them when none is named. --checks alone prints their names.
 Exit status 77 (skipped) when pcbasic is missing, unless CELLPACK_REQUIRE_BASIC=1.
 """
 import os
@@ -145,23 +147,33 @@ def sample_cells(examples):
     return page
 
 
-def check_screens(cellconv_exe, examples, workdir):
+# The screens drawpacked draws, in groups that run as tests of their own: (name, columns, rows,
+# seed, runs) of made-up cells, and (fixture, columns, at) of the art windows.
+MADE_UP_40 = (("every byte, 40 x 25", 40, 25, None, False),
+              ("random cells, 40 x 25", 40, 25, 1, False),
+              ("runs across row ends, 40 x 25", 40, 25, 2, True),
+              ("long runs of each kind, 40 x 25", 40, 25, 7, "long"))
+MADE_UP_80 = (("every byte, 80 x 25", 80, 25, None, False),
+              ("random cells, 80 x 25", 80, 25, 3, False),
+              ("runs across row ends, 80 x 25", 80, 25, 4, True))
+WINDOWS_40 = (("art.ans", 40, "0,0"), ("art.ans", 40, "40,0"), ("tall.ans", 40, "20,35"))
+WINDOWS_80 = (("art.ans", 80, "0,0"), ("tall.ans", 80, "0,20"))
+
+
+def check_screens(cellconv_exe, examples, workdir, sample=False, made_up_screens=(), windows=()):
+    """drawpacked draws each screen: the sample, made-up cells, and windows of the fixtures,
+    which must come out as BASIC's READ and POKE draw their hex listing."""
     results = []
-    screens = [("examples/screen.csv", [os.path.join(examples, "screen.csv")], 40, sample_cells(examples))]
-    for name, columns, rows, seed, runs in (("every byte, 40 x 25", 40, 25, None, False),
-                                            ("random cells, 40 x 25", 40, 25, 1, False),
-                                            ("runs across row ends, 40 x 25", 40, 25, 2, True),
-                                            ("long runs of each kind, 40 x 25", 40, 25, 7, "long"),
-                                            ("every byte, 80 x 25", 80, 25, None, False),
-                                            ("random cells, 80 x 25", 80, 25, 3, False),
-                                            ("runs across row ends, 80 x 25", 80, 25, 4, True)):
+    screens = []
+    if sample:
+        screens.append(("examples/screen.csv", [os.path.join(examples, "screen.csv")], 40, sample_cells(examples)))
+    for name, columns, rows, seed, runs in made_up_screens:
         data = made_up(columns * rows, seed, runs)
         write(workdir, f"{columns}-{seed}.BIN", data)
         screens.append((name, ["--columns", str(columns), os.path.join(workdir, f"{columns}-{seed}.BIN")],
                         columns, list(data)))
     fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
-    for art, columns, at in (("art.ans", 40, "0,0"), ("art.ans", 80, "0,0"), ("art.ans", 40, "40,0"),
-                             ("tall.ans", 80, "0,20"), ("tall.ans", 40, "20,35")):
+    for art, columns, at in windows:
         window = ["--size", f"{columns}x25", "--at", at, os.path.join(fixtures, art)]
         screens.append((f"{art} {columns} x 25 at {at}", window, columns, hex_drawn(cellconv_exe, workdir, window, columns)))
     for name, picture, columns, expected in screens:
@@ -376,6 +388,7 @@ def check_show_program(cellconv_exe, examples, workdir):
 
 def check_memory(cellconv_exe, examples, workdir):
     """--info's memory figures against what FRE(0) loses when each listing is merged."""
+    write(workdir, "80-3.BIN", made_up(80 * 25, 3))
     write(workdir, "FRE.BAS", crlf('1 OPEN "O", #1, "FRE.TXT": PRINT #1, FRE(0): CLOSE #1: END\n'))
     run_basic(workdir, 'LOAD "FRE.BAS":RUN', ["FRE.TXT"])
     alone = numbers(workdir, "FRE.TXT")[0]
@@ -393,8 +406,35 @@ def check_memory(cellconv_exe, examples, workdir):
     return results
 
 
+# The checks by name, each a test of its own in tests/CMakeLists.txt so that they run side by
+# side: (cellconv, examples, source folder, scratch folder) -> (name, error) pairs.
+CHECKS = {
+    "sample_and_40": lambda exe, examples, source, work: check_screens(
+        exe, examples, work, sample=True, made_up_screens=MADE_UP_40),
+    "made_up_80": lambda exe, examples, source, work: check_screens(
+        exe, examples, work, made_up_screens=MADE_UP_80),
+    "windows_40": lambda exe, examples, source, work: check_screens(
+        exe, examples, work, windows=WINDOWS_40),
+    "windows_80": lambda exe, examples, source, work: check_screens(
+        exe, examples, work, windows=WINDOWS_80),
+    "two_screens": lambda exe, examples, source, work: check_two_screens(exe, work),
+    "every_head": lambda exe, examples, source, work: check_every_head(exe, work),
+    "sizes": lambda exe, examples, source, work: check_sizes(exe, work),
+    "show_program": lambda exe, examples, source, work: check_show_program(exe, examples, work),
+    "memory": lambda exe, examples, source, work: check_memory(exe, examples, work),
+}
+
+
 def main():
+    if sys.argv[1:] == ["--checks"]:  # the names, for tests/CMakeLists.txt
+        print(";".join(CHECKS))
+        return 0
     cellconv_exe, source_dir = sys.argv[1:3]
+    names = sys.argv[3:] or list(CHECKS)
+    unknown = [name for name in names if name not in CHECKS]
+    if unknown:
+        print(f"unknown checks {unknown}; the checks are {list(CHECKS)}")
+        return 2
     examples = os.path.join(source_dir, "examples")
     status = missing("pcbasic", "CELLPACK_REQUIRE_BASIC", "python3-pcbasic")
     if status is not None:
@@ -402,12 +442,9 @@ def main():
     with tempfile.TemporaryDirectory() as workdir:
         os.environ["HOME"] = workdir  # pcbasic keeps its session state under HOME
         shutil.copy(os.path.join(examples, "drawpacked.bas"), os.path.join(workdir, "DRAW.BAS"))
-        failures = report(check_screens(cellconv_exe, examples, workdir))
-        failures += report(check_two_screens(cellconv_exe, workdir))
-        failures += report(check_every_head(cellconv_exe, workdir))
-        failures += report(check_sizes(cellconv_exe, workdir))
-        failures += report(check_show_program(cellconv_exe, examples, workdir))
-        failures += report(check_memory(cellconv_exe, examples, workdir))
+        failures = 0
+        for name in names:
+            failures += report(CHECKS[name](cellconv_exe, examples, source_dir, workdir))
     return 1 if failures else 0
 
 

@@ -54,6 +54,13 @@ printf installed
 STUB
 check "nothing is missing: apt-get is not run" "0 " "$(run "$fake/bin" build test)"
 
+# Installed, with triggers still to run, as while another apt-get runs.
+cat >"$fake/bin/dpkg-query" <<'STUB'
+#!/bin/bash
+case ${@: -1} in man-db) printf triggers-pending ;; mandoc) printf triggers-awaited ;; *) printf installed ;; esac
+STUB
+check "triggers pending: apt-get is not run" "0 " "$(run "$fake/bin" build test)"
+
 rm "$fake/bin/apt-get"
 check "no apt-get: stops" "1 " "$(run "$fake/bin" build)"
 grep -q "g++ cmake ninja-build" "$fake/err" || { echo "FAIL: no apt-get: the packages are not named"; failures=$((failures + 1)); }
