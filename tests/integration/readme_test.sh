@@ -62,11 +62,17 @@ pcbasic() {
 }
 EOF
 
-# No terminal: pcbasic's text interface then draws nothing, and nothing waits for a key.
+# No terminal: pcbasic's text interface then draws nothing, and nothing waits for a key. Each
+# line is run and its status checked on its own, for set -e lets a command fail unseen before
+# the last && of a list ("mkdir -p D && cp F D && cd D").
 (
   cd "$scratch/checkout" &&
     HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config \
-      bash -c 'source "$1"; set -euxo pipefail; eval "$2"' readme \
+      bash -c 'source "$1"; set -uo pipefail
+        while IFS= read -r -u 3 line; do
+          printf "+ %s\n" "$line"
+          eval "$line" || exit
+        done 3<<<"$2"' readme \
       "$scratch/pcbasic-said-nothing.sh" "$script"
 ) </dev/null >"$scratch/log" 2>&1
 status=$?
