@@ -83,6 +83,11 @@ def dump(name, cells):
             f'PRINT #1, PEEK(I): NEXT I: CLOSE #1: DEF SEG')
 
 
+def key_dump(name):
+    """BASIC lines that write the code of the key K$ to `name`, or 0 when K$ is empty."""
+    return f'OPEN "O", #1, "{name}": PRINT #1, ASC(K$ + CHR$(0)): CLOSE #1'
+
+
 def drawn(cellconv_exe, workdir, picture, columns, cells):
     """The bytes of the text page after drawpacked draws the packed listing of `picture`."""
     write(workdir, "LISTING.BAS", cellconv(cellconv_exe, *picture, "--packed", "--to", "listing", "-"))
@@ -359,7 +364,8 @@ def check_sizes(cellconv_exe, workdir):
 def check_show_program(cellconv_exe, examples, workdir):
     """examples/show.bas draws its first screen, and its second where one is merged from 40000,
     though a cruncher deleted the listings' remarks: its RESTOREs name lines that a cruncher
-    keeps. With no second screen it ends after the first, saying nothing."""
+    keeps. It waits for a key after each screen. With no second screen it ends after the
+    first, saying nothing."""
     with open(os.path.join(examples, "show.bas"), encoding="ascii") as show:
         write(workdir, "SHOW.BAS", show.read().encode("ascii"))
     screens = []
@@ -369,16 +375,23 @@ def check_show_program(cellconv_exe, examples, workdir):
                            "--line", str(line), "--to", "listing", "-")
         write(workdir, f"{name}.BAS", b"".join(listing.splitlines(keepends=True)[1:]))
         screens.append((f"{name}.TXT", data))
-    # Each screen's cells are read back after its key, before the next screen is drawn.
-    write(workdir, "DUMPS.BAS", crlf(f"45 {dump('TITLE.TXT', 1000)}\n75 {dump('HELP.TXT', 1000)}\n"))
+    # Each screen's cells are read back after its key, before the next screen is drawn, and
+    # so is the key: the first typed ahead after the title, the second after the help screen.
+    write(workdir, "DUMPS.BAS", crlf(
+        f"45 {dump('TITLE.TXT', 1000)}: {key_dump('KEY1.TXT')}\n"
+        f"75 {dump('HELP.TXT', 1000)}: {key_dump('KEY2.TXT')}\n"))
     results = []
     for merged, shown in ((("TITLE", "HELP"), screens), (("TITLE",), screens[:1])):
         said = basic_says(workdir, 'LOAD "SHOW.BAS":MERGE "DUMPS.BAS":MERGE "DRAW.BAS":'
                           + "".join(f'MERGE "{name}.BAS":' for name in merged) + "RUN",
-                          [name for name, _ in screens], keys="  ")
+                          [name for name, _ in screens] + ["KEY1.TXT", "KEY2.TXT"], keys="ab")
         wrong = [name for name, data in shown
                  if not os.path.exists(os.path.join(workdir, name)) or numbers(workdir, name) != list(data)]
+        keys = [numbers(workdir, name)[0] for name in ("KEY1.TXT", "KEY2.TXT")[:len(shown)]
+                if os.path.exists(os.path.join(workdir, name))]
         error = (f"{', '.join(wrong)} not the screen; pcbasic said {said!r}" if wrong else
+                 f"the keys read after each screen were {keys}, not {[97, 98][:len(shown)]}"
+                 if keys != [97, 98][:len(shown)] else
                  f"pcbasic said {said!r}" if said.strip() else
                  "drew a second screen that was not merged" if len(shown) == 1 and
                  os.path.exists(os.path.join(workdir, "HELP.TXT")) else None)
