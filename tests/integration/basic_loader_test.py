@@ -552,7 +552,12 @@ def main():
         status = missing("pcbasic", "CELLPACK_REQUIRE_BASIC", "python3-pcbasic")
         if status is not None:
             return 1 if failures else status
-        os.environ["HOME"] = workdir  # pcbasic keeps its session state under HOME
+        # pcbasic reads its configuration and keeps its session state under HOME, or where
+        # XDG_CONFIG_HOME and XDG_DATA_HOME say: this test's own, not the user's nor another
+        # test's running beside it.
+        os.environ["HOME"] = workdir
+        os.environ["XDG_CONFIG_HOME"] = os.path.join(workdir, ".config")
+        os.environ["XDG_DATA_HOME"] = os.path.join(workdir, ".local", "share")
         for name in basic:
             failures += report(CHECKS[name][1](*programs, workdir))
     return 1 if failures else 0

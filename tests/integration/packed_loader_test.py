@@ -453,7 +453,12 @@ def main():
     if status is not None:
         return status
     with tempfile.TemporaryDirectory() as workdir:
-        os.environ["HOME"] = workdir  # pcbasic keeps its session state under HOME
+        # pcbasic reads its configuration and keeps its session state under HOME, or where
+        # XDG_CONFIG_HOME and XDG_DATA_HOME say: this test's own, not the user's nor another
+        # test's running beside it.
+        os.environ["HOME"] = workdir
+        os.environ["XDG_CONFIG_HOME"] = os.path.join(workdir, ".config")
+        os.environ["XDG_DATA_HOME"] = os.path.join(workdir, ".local", "share")
         shutil.copy(os.path.join(examples, "drawpacked.bas"), os.path.join(workdir, "DRAW.BAS"))
         failures = 0
         for name in names:

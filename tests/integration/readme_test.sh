@@ -68,6 +68,7 @@ EOF
 (
   cd "$scratch/checkout" &&
     HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config \
+      XDG_DATA_HOME=$scratch/home/.local/share \
       bash -c 'source "$1"; set -uo pipefail
         while IFS= read -r -u 3 line; do
           printf "+ %s\n" "$line"
