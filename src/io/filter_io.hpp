@@ -2,6 +2,8 @@
 // standard error, and handing over the finished output.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +23,27 @@ inline void reportText(std::string_view text) {
   static_cast<void>(std::fwrite(text.data(), 1, text.size(), stderr));
 }
 
-// Writes one message line on standard error, printf-style, and ends it with CR LF.
+// Room for a message line: two of the longest paths a system takes (4096 bytes each) and
+// the words around them.
+inline constexpr std::size_t kMessageRoom = 9216;
+
+// Writes one message line on standard error, printf-style, and ends it with CR LF. A message
+// longer than its room is cut, and says so with "...", but still ends its line.
 template <typename... Args>
 void report(const char* format, Args... args) {
-  FixedText<512> line;
+  constexpr std::string_view kCut = "...\r\n";
+  FixedText<kMessageRoom> line;
   line.appendf(format, args...);
   line.append("\r\n");
-  reportText(line.view());
+  if (!line.overflowed()) {
+    reportText(line.view());
+    return;
+  }
+  std::array<char, kMessageRoom> cut{};
+  const std::string_view kept = line.view().substr(0, kMessageRoom - kCut.size());
+  std::copy(kept.begin(), kept.end(), cut.begin());
+  std::copy(kCut.begin(), kCut.end(), cut.begin() + static_cast<std::ptrdiff_t>(kept.size()));
+  reportText({cut.data(), cut.size()});
 }
 
 // Someone who runs a filter with its input on the terminal (`cellpack screen.csv`, or

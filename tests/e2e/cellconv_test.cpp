@@ -290,6 +290,26 @@ TEST_F(CellconvTest, SaysWhatIsWrongWithTheInputAndWritesNothing) {
   EXPECT_EQ(entries(), 13) << "no file was left behind";
 }
 
+TEST_F(CellconvTest, NamesALongPathWholeInAMessageThatEndsItsLine) {
+  if (underWine()) {
+    GTEST_SKIP() << "Windows takes paths of 260 characters";
+  }
+  // Five folders of 200 characters that do not exist: a path of over a thousand.
+  std::string missing = path("");
+  for (int folder = 0; folder < 5; ++folder) {
+    missing += std::string(200, static_cast<char>('a' + folder)) + "/";
+  }
+  missing += "title.ans";
+  const RunResult run = runCellconv("", {.args = {missing, path("TITLE.BAS")}});
+  EXPECT_EQ(run.err, "cellconv: " + missing + ": No such file or directory\r\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  // A name longer than a message's 9216 bytes of room is cut, and the line still ends.
+  const std::string endless(10000, 'x');
+  const RunResult cut = runCellconv("", {.args = {endless + ".ans", path("TITLE.BAS")}});
+  EXPECT_EQ(cut.err, "cellconv: " + endless.substr(0, 9216 - 15) + "...\r\n");
+  EXPECT_EQ(cut.exitStatus, 1);
+}
+
 TEST_F(CellconvTest, SaysThatEmptyStandardInputIsEmptyWhateverItsFormat) {
   write(path("empty"), "");
   write(path("TITLE.BAS"), "old");

@@ -33,6 +33,14 @@ script=$(awk '
   NF { skip = 0 }
 ' "$readme")
 [[ -n $script ]] || { echo "FAIL: no sh block after the Quick start in $readme"; exit 1; }
+# A shell block in another fence (```bash, ```shell, ```console, or indented in a list) would
+# be left out without a word: the README writes each as ```sh at the start of a line.
+if unrun=$(grep -nE '^[[:space:]]*```[[:space:]]*(ba|z)?sh|^[[:space:]]*```[[:space:]]*(shell|console)' \
+  "$readme" | grep -vE '^[0-9]+:```sh$'); then
+  echo "FAIL: shell blocks the test would not run; fence them as \`\`\`sh at the line's start:"
+  echo "$unrun"
+  exit 1
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
