@@ -21,7 +21,7 @@ struct Arguments {
 inline constexpr const char* kUsage =
     "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
     "[--columns N] [--ice] [--line N] [--packed] [--replace] [--encoding cp437|utf8] "
-    "INPUT [OUTPUT]\r\n"
+    "[--glyphs all|blocks|ascii] INPUT [OUTPUT]\r\n"
     "       cellconv --info [--from FORMAT] [--columns N] [--line N] [--replace] "
     "[--encoding cp437|utf8] INPUT";
 

@@ -12,6 +12,10 @@
 // How the input's format was known: given by the user (--from), or by its name's extension.
 enum class FormatOrigin { kGiven, kFileName };
 
+// The formats that hold exactly the PC's text screens (values, listing, BSAVE), and no picture
+// of another size.
+bool holdsOnlyTextScreens(Format format);
+
 // Reads `path` ("-": standard input) as `*format` into `screen`: the whole picture, or the
 // window that the options choose. Where the bytes plainly belong to another format
 // (format_by_content.hpp), a format given is obeyed with a note that says so; one known by the

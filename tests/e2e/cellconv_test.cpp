@@ -565,13 +565,13 @@ TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
   const std::string usage =
       "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW] "
       "[--columns N] [--ice] [--line N] [--packed] [--replace] [--encoding cp437|utf8] "
-      "INPUT [OUTPUT]\r\n"
+      "[--glyphs all|blocks|ascii] INPUT [OUTPUT]\r\n"
       "       cellconv --info [--from FORMAT] [--columns N] [--line N] [--replace] "
       "[--encoding cp437|utf8] INPUT\r\n";
   const RunResult none = runCellconv("", {});
   EXPECT_EQ(none.err, "cellconv: no INPUT given\r\n" + usage);
   EXPECT_EQ(none.exitStatus, 2);
-  const RunResult unknown = runCellconv("", {.args = {"a.gif", "b.bin"}});
+  const RunResult unknown = runCellconv("", {.args = {"a.tif", "b.bin"}});
   EXPECT_EQ(unknown.exitStatus, 2);
   const RunResult help = runCellconv("", {.args = {"--help"}});
   EXPECT_EQ(help.exitStatus, 0);
