@@ -51,6 +51,9 @@ std::vector<std::uint8_t> offered(GlyphChoice choice) {
   return characters;
 }
 
+// Errors that differ by less than this share of them are equal: the earlier glyph keeps it.
+constexpr double kTie = 1e-9;
+
 constexpr unsigned kLowBits = 5;
 constexpr unsigned kLowPatterns = 1U << kLowBits;
 constexpr unsigned kHighPatterns = 1U << (kGlyphWidth - kLowBits);
@@ -148,7 +151,7 @@ void ClosestScreen::chooseCell(std::uint32_t column, std::uint8_t* cell) {
   const double weight = pixelsAcross_ / kGlyphWidth;
   const int cellPixels = kGlyphWidth * height_;
   const std::size_t backgrounds = options_.iceColors ? 16 : 8;
-  double best = std::numeric_limits<double>::infinity();
+  double best = std::numeric_limits<double>::max();
   std::uint8_t bestCharacter = ' ';
   std::uint8_t bestAttribute = 0;
   for (const Candidate& candidate : candidates_) {
@@ -186,8 +189,10 @@ void ClosestScreen::chooseCell(std::uint32_t column, std::uint8_t* cell) {
         }
       }
     }
-    if (foregroundError + backgroundError < best) {
-      best = foregroundError + backgroundError;
+    // A glyph in one colour on the same draws as a space does: rounding must not let it win.
+    const double error = foregroundError + backgroundError;
+    if (error < best - kTie * (std::abs(best) + 1)) {
+      best = error;
       bestCharacter = candidate.character;
       bestAttribute = static_cast<std::uint8_t>(background << 4U | foreground);
     }

@@ -22,9 +22,8 @@ struct VgaGlyphs {
   std::array<std::array<std::uint16_t, kTallGlyphHeight>, 256> rows{};
 
   [[nodiscard]] bool lit(int character, int x, int y) const {
-    return (rows[static_cast<std::size_t>(character)][static_cast<std::size_t>(y)] >>
-                static_cast<unsigned>(x) &
-            1U) != 0;
+    const unsigned row = rows[static_cast<std::size_t>(character)][static_cast<std::size_t>(y)];
+    return (row >> static_cast<unsigned>(x) & 1U) != 0;
   }
 };
 
