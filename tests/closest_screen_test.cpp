@@ -46,8 +46,8 @@ std::set<int> coloursDrawn(std::pair<int, int> cell) {
 }
 
 TEST(ClosestScreenTest, AFlatColourIsItsNearestVgaColourInLab) {
-  // The nearest by squared CIELAB distance (D65), as skimage's rgb2lab measures it; where the
-  // nearest is bright and backgrounds are dark, a full block of it.
+  // The nearest by squared CIELAB distance (D65, as skimage's rgb2lab measures it) with a and b
+  // weighted 0.4; where the nearest is bright and backgrounds are dark, a full block of it.
   const struct {
     Pixel colour;
     bool ice;
@@ -55,10 +55,12 @@ TEST(ClosestScreenTest, AFlatColourIsItsNearestVgaColourInLab) {
     int attribute;
   } cases[] = {
       {{0, 0, 170}, false, ' ', 0x10},        // the VGA's blue itself
-      {{30, 30, 90}, false, ' ', 0x00},       // black (1972), not blue (3322), as RGB would say
-      {{220, 170, 150}, false, ' ', 0x70},    // skin: light grey (560) before white (1237)
+      {{30, 30, 90}, false, ' ', 0x00},       // black (509), not blue (548), as RGB would say
+      {{220, 170, 150}, false, ' ', 0x70},    // skin: light grey (103) before light red (617)
       {{128, 128, 128}, false, ' ', 0x70},    // light grey (257) before dark grey (304)
-      {{200, 40, 40}, false, ' ', 0x40},      // red (159) before light red (289)
+      {{200, 40, 40}, false, ' ', 0x40},      // red (94) before brown (180)
+      {{255, 128, 0}, false, 0xDB, 0x0C},     // light red (344), not brown (539) as unweighted
+      {{40, 90, 40}, false, 0xDB, 0x08},      // dark grey (224) before brown (855)
       {{255, 255, 85}, false, 0xDB, 0x0E},    // yellow, bright: a block of it
       {{255, 255, 85}, true, ' ', 0xE0},      // with iCE colours, a bright background
       {{250, 250, 250}, false, 0xDB, 0x0F},   // white

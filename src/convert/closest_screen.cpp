@@ -92,8 +92,10 @@ ClosestScreen::ClosestScreen(const VgaGlyphs& glyphs, std::uint32_t columns,
   }
   for (std::size_t n = 0; n < kVgaPalette.size(); ++n) {
     const Rgb& vga = kVgaPalette[n];
-    const Lab lab = labOf(static_cast<std::uint8_t>(vga.red), static_cast<std::uint8_t>(vga.green),
-                          static_cast<std::uint8_t>(vga.blue));
+    Lab lab = labOf(static_cast<std::uint8_t>(vga.red), static_cast<std::uint8_t>(vga.green),
+                    static_cast<std::uint8_t>(vga.blue));
+    lab.a *= options.chromaWeight;
+    lab.b *= options.chromaWeight;
     colours_[n] = {lab.lightness, lab.a, lab.b,
                    lab.lightness * lab.lightness + lab.a * lab.a + lab.b * lab.b};
   }
@@ -118,6 +120,8 @@ void ClosestScreen::chooseRow(const std::uint8_t* rgb, std::uint32_t row, Screen
       if (packed != previous) {
         previous = packed;
         previousLab = labOfLinear(linear_[pixel[0]], linear_[pixel[1]], linear_[pixel[2]]);
+        previousLab.a *= options_.chromaWeight;
+        previousLab.b *= options_.chromaWeight;
       }
       Lab& into = band_[y * columns_ * kGlyphWidth + x / perGlyphColumn];
       if (x % perGlyphColumn == 0) {

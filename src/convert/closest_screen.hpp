@@ -1,7 +1,9 @@
 // The text screen closest to a picture fitted to its pixel box: for every cell the character,
 // foreground and background whose glyph, drawn as VGA text mode draws it (9 pixels across, the
 // ninth column included; 18 at 40 columns, each pixel doubled), is nearest to the picture's
-// pixels there, by the squared distance of their colours in CIELAB summed over the cell.
+// pixels there, by the squared distance of their colours in CIELAB summed over the cell, the
+// two colour axes weighted less than lightness: with 16 colours, a shape drawn in the right
+// lightness reads better than one in a hue nearer but the wrong lightness.
 //
 // For one glyph that error splits in two: the foreground's over the pixels the glyph lights
 // and the background's over the others, each depending only on the sum of those pixels'
@@ -31,6 +33,9 @@ struct ClosestScreenOptions {
   // Backgrounds of all 16 colours (attribute bit 7 a bright background), not 8.
   bool iceColors = false;
   GlyphChoice glyphs = GlyphChoice::kAll;
+  // The weight of CIELAB's a and b against lightness's 1 in the distance. 0.4 scores best on
+  // the measuring harness's pictures (SSIM, MS-SSIM and CIEDE2000 alike) of 0.25 to 1.3.
+  double chromaWeight = 0.4;
   // Whether what a cell leaves unmatched may be carried to its neighbours. The search is the
   // exact minimum of each cell on its own for now, whatever this says.
   bool carryError = true;
