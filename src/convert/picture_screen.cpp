@@ -75,8 +75,7 @@ bool convert(InputFile& input, const ConversionOptions& options, Screen* screen,
   std::string how;
   Screen exact;
   if (readExactScreen(picture, *tall, short_, &exact, &how) &&
-      (!options.size || *options.size == exact.size) &&
-      (!exact.iceColors || options.iceColors || !options.textScreenOutput)) {
+      (!options.size || *options.size == exact.size)) {
     notes.push_back("read as an exact text screen: " +
                     sizeText(exact.size.columns, exact.size.rows) + " cells of " + how);
     *screen = std::move(exact);
