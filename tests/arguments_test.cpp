@@ -106,7 +106,7 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
   } cases[] = {
       {{}, "no INPUT given"},
       {{"a.csv", "b.bin", "c.ans"}, "more than an INPUT and an OUTPUT given"},
-      {{"-"}, "'-' has no extension to tell its format; give --from"},
+      {{"--encoding", "utf8", "-"}, "'-' has no extension to tell its format; give --from"},
       {{"a.csv", "-"}, "'-' has no extension to tell its format; give --to"},
       {{"a.tif"},
        "'a.tif': unknown extension; give --from (values, listing, bin, xbin, ansi, bsave, adf, idf, "

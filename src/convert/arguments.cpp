@@ -281,7 +281,12 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
   arguments->input = files[0];
   arguments->fromGiven = parse.from.has_value();
   arguments->output = files.size() == 2 ? files[1] : "";
-  if (!decideFormat(parse.from, arguments->input, FormatUse::kRead, &arguments->from, error)) {
+  // Standard input has no name: without --from its bytes must say what it is, as a picture's
+  // and the binary formats' do; text art needs --from (--encoding is for it alone).
+  arguments->fromContent =
+      arguments->input == "-" && !parse.from && !arguments->options.encoding;
+  if (!arguments->fromContent &&
+      !decideFormat(parse.from, arguments->input, FormatUse::kRead, &arguments->from, error)) {
     return false;
   }
   if (!canRead(arguments->from)) {

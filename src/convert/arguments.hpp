@@ -11,6 +11,7 @@ struct Arguments {
   std::string output;  // empty: the terminal form on standard output
   Format from = Format::kValues;
   bool fromGiven = false;  // --from said the input's format; else its name's extension did
+  bool fromContent = false;  // standard input without --from: its bytes must say its format
   Format to = Format::kTerm;
   ConversionOptions options;
   bool help = false;

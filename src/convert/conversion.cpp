@@ -149,6 +149,19 @@ bool checkContent(Format* format, FormatOrigin origin, InputFile& input, std::st
     return false;
   }
   const std::optional<Content> content = formatByContent(head, input.knownSize());
+  if (origin == FormatOrigin::kContent) {
+    if (!content) {
+      *error = "its bytes do not tell its format, and it has no name that would: give --from";
+      return false;
+    }
+    if (!content->format) {
+      *error = "it holds " + std::string(content->name) + ", which cellconv cannot read" +
+               (content->advice.empty() ? "" : ": " + std::string(content->advice));
+      return false;
+    }
+    *format = *content->format;
+    return true;
+  }
   // Plain text is any text, and a BASIC program in any form is the listing reader's to judge.
   if (!content || content->format == *format || (content->text && *format == Format::kText) ||
       (content->basicProgram && *format == Format::kListing)) {

@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
   Screen screen;
   std::string error;
   if (!readScreen(&arguments.from,
-                  arguments.fromGiven ? FormatOrigin::kGiven : FormatOrigin::kFileName,
+                  arguments.fromGiven     ? FormatOrigin::kGiven
+                  : arguments.fromContent ? FormatOrigin::kContent
+                                          : FormatOrigin::kFileName,
                   arguments.input, arguments.options, &screen, &error)) {
     report("cellconv: %s: %s", nameForMessages(arguments.input, "standard input"),
            error.c_str());

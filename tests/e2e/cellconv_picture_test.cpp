@@ -132,6 +132,17 @@ TEST_F(CellconvPictureTest, ReadsAScreenshotAsItsCellsAndPicturesFromStandardInp
             "cellconv: standard input: read as an exact text screen: 2 x 1 cells of 9 x 16 "
             "pixels\r\n");
   EXPECT_EQ(contentOf(path("piped.bin")), contentOf(path("blue.bin")));
+  // Without --from its bytes tell what it is; bytes that tell nothing are refused.
+  const RunResult known =
+      runCellconv("", {.args = {"-", path("known.bin")}, .stdinPath = path("blue.bmp")});
+  EXPECT_EQ(known.err, piped.err);
+  EXPECT_EQ(contentOf(path("known.bin")), contentOf(path("blue.bin")));
+  const RunResult unknown = runCellconv("hello\r\n", {.args = {"-", path("unknown.bin")}});
+  EXPECT_EQ(unknown.err,
+            "cellconv: standard input: its bytes do not tell its format, and it has no name that "
+            "would: give --from\r\n");
+  EXPECT_EQ(unknown.exitStatus, 1);
+  EXPECT_FALSE(fs::exists(path("unknown.bin")));
   // A size of its own is fitted to, however exactly the picture draws another.
   const RunResult sized = runCellconv("", {.args = {"--size", "4x1", path("blue.bmp"), path("4.bin")}});
   EXPECT_EQ(sized.err, said("blue.bmp", "screen 4 x 1 cells, 36 x 16 pixels; the BMP picture, 18 "
