@@ -32,25 +32,6 @@ Lab labOfLinear(double red, double green, double blue) {
   return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 
-// The characters each choice offers, in the order that wins a tie: the plainest first.
-std::vector<std::uint8_t> offered(GlyphChoice choice) {
-  std::vector<std::uint8_t> characters{' ', 0xDB, 0xDF, 0xDC, 0xDD, 0xDE, 0xB0, 0xB1, 0xB2};
-  if (choice == GlyphChoice::kBlocks) {
-    return characters;
-  }
-  if (choice == GlyphChoice::kAscii) {
-    characters.resize(1);
-  }
-  for (int character = 0; character < 256; ++character) {
-    const bool ascii = character > ' ' && character < 0x7F;
-    if ((choice == GlyphChoice::kAll || ascii) &&
-        std::find(characters.begin(), characters.end(), character) == characters.end()) {
-      characters.push_back(static_cast<std::uint8_t>(character));
-    }
-  }
-  return characters;
-}
-
 // Errors that differ by less than this share of them are equal: the earlier glyph keeps it.
 constexpr double kTie = 1e-9;
 
@@ -70,6 +51,24 @@ void addTo(Lab& sum, const Lab& sumBefore, const Lab& pixel) {
 
 }  // namespace
 
+std::vector<std::uint8_t> charactersOf(GlyphChoice choice) {
+  std::vector<std::uint8_t> characters{' ', 0xDB, 0xDF, 0xDC, 0xDD, 0xDE, 0xB0, 0xB1, 0xB2};
+  if (choice == GlyphChoice::kBlocks) {
+    return characters;
+  }
+  if (choice == GlyphChoice::kAscii) {
+    characters.resize(1);
+  }
+  for (int character = 0; character < 256; ++character) {
+    const bool ascii = character > ' ' && character < 0x7F;
+    if ((choice == GlyphChoice::kAll || ascii) &&
+        std::find(characters.begin(), characters.end(), character) == characters.end()) {
+      characters.push_back(static_cast<std::uint8_t>(character));
+    }
+  }
+  return characters;
+}
+
 Lab labOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   return labOfLinear(linearLight(red), linearLight(green), linearLight(blue));
 }
@@ -79,7 +78,7 @@ ClosestScreen::ClosestScreen(const VgaGlyphs& glyphs, std::uint32_t columns,
     : height_(glyphs.height), columns_(columns), pixelsAcross_(pixelsAcross), options_(options) {
   // Characters that draw alike are one candidate: the first offered.
   std::map<std::array<std::uint16_t, kTallGlyphHeight>, bool> seen;
-  for (const std::uint8_t character : offered(options.glyphs)) {
+  for (const std::uint8_t character : charactersOf(options.glyphs)) {
     std::array<std::uint16_t, kTallGlyphHeight> rows = glyphs.rows[character];
     std::fill(rows.begin() + height_, rows.end(), std::uint16_t{0});
     if (seen.emplace(rows, true).second) {

@@ -41,6 +41,9 @@ struct ClosestScreenOptions {
   bool carryError = true;
 };
 
+// The characters `choice` offers, in the order that wins a tie: the plainest first.
+std::vector<std::uint8_t> charactersOf(GlyphChoice choice);
+
 // A colour in CIELAB (D65): lightness 0-100 and the two opponent axes.
 struct Lab {
   double lightness = 0;

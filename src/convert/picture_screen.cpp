@@ -28,6 +28,17 @@ std::string sizeText(std::uint32_t width, std::uint32_t height) {
   return std::to_string(width) + " x " + std::to_string(height);
 }
 
+// Every cell of the screen is one of the characters `choice` offers.
+bool keepsTo(const Screen& screen, GlyphChoice choice) {
+  const std::vector<std::uint8_t> offered = charactersOf(choice);
+  for (std::size_t at = 0; at < screen.cells.size(); at += 2) {
+    if (std::find(offered.begin(), offered.end(), screen.cells[at]) == offered.end()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool readWhole(InputFile& input, std::string* bytes, std::string* error) {
   if (!input.makeSeekable(error)) {
     return false;
@@ -75,7 +86,7 @@ bool convert(InputFile& input, const ConversionOptions& options, Screen* screen,
   std::string how;
   Screen exact;
   if (readExactScreen(picture, *tall, short_, &exact, &how) &&
-      (!options.size || *options.size == exact.size)) {
+      (!options.size || *options.size == exact.size) && keepsTo(exact, options.glyphs)) {
     notes.push_back("read as an exact text screen: " +
                     sizeText(exact.size.columns, exact.size.rows) + " cells of " + how);
     *screen = std::move(exact);

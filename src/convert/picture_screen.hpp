@@ -1,5 +1,5 @@
 // A picture (PNG, JPEG, GIF, BMP) made a text screen: read as the exact cells of a screenshot
-// of one where it is that, else fitted to the screen's pixel box and given the closest cells
+// of one where it is that (and its characters are among those --glyphs offers), else fitted to the screen's pixel box and given the closest cells
 // (closest_screen.hpp). The screen is --size, else 80 x 25 for the outputs that hold only text
 // screens, else 80 columns and as many rows as keep the picture's shape. What was done is said
 // in the screen's notes: the screen and the picture's place in it, a GIF's other frames left

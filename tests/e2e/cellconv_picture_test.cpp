@@ -143,6 +143,23 @@ TEST_F(CellconvPictureTest, ReadsAScreenshotAsItsCellsAndPicturesFromStandardInp
             "would: give --from\r\n");
   EXPECT_EQ(unknown.exitStatus, 1);
   EXPECT_FALSE(fs::exists(path("unknown.bin")));
+  // A screenshot of a character --glyphs leaves out is fitted as any picture is: ▀ (the VGA
+  // font's top 7 rows) in yellow on blue is a block, not ASCII.
+  std::vector<Pixel> halfBlock(9 * 16, vga(1));
+  std::fill(halfBlock.begin(), halfBlock.begin() + 9 * 7, vga(14));
+  write(path("half.bmp"), bmpOf(9, 16, halfBlock));
+  for (const char* glyphs : {"all", "blocks", "ascii"}) {
+    const RunResult half =
+        runCellconv("", {.args = {"--glyphs", glyphs, "--size", "1x1", path("half.bmp"),
+                                  path("half.xb")}});
+    EXPECT_EQ(half.err, said("half.bmp", std::string(glyphs) == "ascii"
+                                             ? "screen 1 x 1 cells, 9 x 16 pixels; the BMP "
+                                               "picture, 9 x 16 pixels, fitted to 9 x 16 of them "
+                                               "from pixel 0,0"
+                                             : "read as an exact text screen: 1 x 1 cells of 9 x "
+                                               "16 pixels"))
+        << glyphs;
+  }
   // A size of its own is fitted to, however exactly the picture draws another.
   const RunResult sized = runCellconv("", {.args = {"--size", "4x1", path("blue.bmp"), path("4.bin")}});
   EXPECT_EQ(sized.err, said("blue.bmp", "screen 4 x 1 cells, 36 x 16 pixels; the BMP picture, 18 "
