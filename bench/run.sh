@@ -186,9 +186,11 @@ done
 # to 1155 x 866, as JPEG and PNG), the least of 5 runs on one core (goal 0.25 s); the peak memory
 # of an 80 x 2,000 screen from a picture of 720 x 32,000 pixels beside an 80 x 25 one from a
 # picture of 720 x 400 (libgd holds the picture itself, 4 bytes a pixel and, while it decodes a
-# PNG, its rows once more; the fitting and the search hold a band of rows); then the measuring
+# PNG, its rows once more; the fitting holds a band of rows, the search a strip of 16 rows and
+# the rows around it); then the measuring
 # harness (../shared/image-screen, or $CELLPACK_IMAGE_SCREEN) against chafa, both sizes and
-# modes: its tables of SSIM, MS-SSIM and CIEDE2000 (CELLPACK_NO_CHAFA=1 leaves chafa out).
+# modes: its tables of SSIM, MS-SSIM and CIEDE2000 (CELLPACK_NO_CHAFA=1 leaves chafa out);
+# the time and the tables also with --cell-by-cell, the search's first stage alone.
 # Skipped without Debian's python3 with PIL and the skimage pictures.
 photo=/usr/lib/python3/dist-packages/skimage/data/chelsea.png
 if [[ -r $photo ]] && /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
@@ -204,14 +206,20 @@ big.resize((720, 32000)).save(f"{work}/tall.png")
 big.resize((720, 400)).save(f"{work}/screen.png")
 PY
   for kind in jpg png; do
-    least=
-    for _ in 1 2 3 4 5; do
-      /usr/bin/time -f %e -o "$work/seconds" "$cellconv" "$work/photo.$kind" --size 80x25 \
-        "$work/photo.bin" 2>/dev/null
-      seconds=$(tail -n 1 "$work/seconds")
-      least=$(awk -v a="${least:-$seconds}" -v b="$seconds" 'BEGIN { print (b < a) ? b : a }')
+    for search in "" --cell-by-cell; do
+      least=
+      for _ in 1 2 3 4 5; do
+        /usr/bin/time -f %e -o "$work/seconds" "$cellconv" "$work/photo.$kind" --size 80x25 \
+          $search "$work/photo.bin" 2>/dev/null
+        seconds=$(tail -n 1 "$work/seconds")
+        least=$(awk -v a="${least:-$seconds}" -v b="$seconds" 'BEGIN { print (b < a) ? b : a }')
+      done
+      if [[ -z $search ]]; then
+        echo "80 x 25 from a 1155 x 866 $kind: $least s, least of 5 on one core (goal 0.25 s)"
+      else
+        echo "  the same $search (each cell on its own): $least s"
+      fi
     done
-    echo "80 x 25 from a 1155 x 866 $kind: $least s, least of 5 on one core (goal 0.25 s)"
   done
   screen_kib=$(peak_kib /dev/null "$cellconv" "$work/screen.png" --size 80x25 "$work/screen.bin")
   tall_kib=$(peak_kib /dev/null "$cellconv" "$work/tall.png" --size 80x2000 "$work/tall.bin")
@@ -222,6 +230,11 @@ PY
     [[ ${CELLPACK_NO_CHAFA:-} == 1 ]] && chafa=(--no-chafa)
     OUT=$work/image-screen sh "$harness/run.sh" "$cellconv {src} --size {cols}x{rows} {ice} {out}" \
       --name cellconv --no-halfblock "${chafa[@]}" 2>/dev/null | sed -n '/^### /,$p'
+    # The first stage alone, each cell the closest on its own, for what the second adds.
+    echo "-- with --cell-by-cell"
+    OUT=$work/image-screen-cells sh "$harness/run.sh" \
+      "$cellconv {src} --size {cols}x{rows} {ice} --cell-by-cell {out}" --name cell-by-cell \
+      --no-halfblock --no-chafa 2>/dev/null | sed -n '/^### /,$p'
   fi
 fi
 

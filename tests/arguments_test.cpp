@@ -75,6 +75,8 @@ TEST(ArgumentsTest, ReadsTheOptionsValues) {
     EXPECT_EQ(sized.problem, "") << words[1];
     EXPECT_EQ(sized.arguments.options.size, size) << words[1];
   }
+  EXPECT_TRUE(parse({"--cell-by-cell", "a.png", "a.bin"}).arguments.options.cellByCell);
+  EXPECT_FALSE(parse({"a.png", "a.bin"}).arguments.options.cellByCell);
   EXPECT_TRUE(parse({"-h"}).arguments.help);
   EXPECT_TRUE(parse({"x.ans", "--version"}).arguments.version);
 }

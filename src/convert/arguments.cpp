@@ -161,6 +161,11 @@ bool glyphsOption(std::string_view value, Parse* parse, std::string* error) {
   return true;
 }
 
+bool cellByCellOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
+  parse->arguments->options.cellByCell = true;
+  return true;
+}
+
 bool helpOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
   parse->arguments->help = true;
   return true;
@@ -185,7 +190,7 @@ struct Option {
   bool (*apply)(std::string_view value, Parse* parse, std::string* error);
 };
 
-constexpr std::array<Option, 15> kOptions{{
+constexpr std::array<Option, 16> kOptions{{
     {"--from", true, fromOption},
     {"--to", true, toOption},
     {"--size", true, sizeOption},
@@ -197,6 +202,7 @@ constexpr std::array<Option, 15> kOptions{{
     {"--replace", false, replaceOption},
     {"--encoding", true, encodingOption},
     {"--glyphs", true, glyphsOption},
+    {"--cell-by-cell", false, cellByCellOption},
     {"-h", false, helpOption},
     {"--help", false, helpOption},
     {"--version", false, versionOption},

@@ -75,7 +75,11 @@ Lab labOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
 
 ClosestScreen::ClosestScreen(const VgaGlyphs& glyphs, std::uint32_t columns,
                              std::uint32_t pixelsAcross, const ClosestScreenOptions& options)
-    : height_(glyphs.height), columns_(columns), pixelsAcross_(pixelsAcross), options_(options) {
+    : height_(glyphs.height),
+      columns_(columns),
+      pixelsAcross_(pixelsAcross),
+      options_(options),
+      glyphs_(glyphs) {
   // Characters that draw alike are one candidate: the first offered.
   std::map<std::array<std::uint16_t, kTallGlyphHeight>, bool> seen;
   for (const std::uint8_t character : charactersOf(options.glyphs)) {
@@ -102,6 +106,7 @@ ClosestScreen::ClosestScreen(const VgaGlyphs& glyphs, std::uint32_t columns,
     linear_[static_cast<std::size_t>(level)] = linearLight(level);
   }
   band_.resize(std::size_t{columns} * kGlyphWidth * static_cast<std::size_t>(height_));
+  alternatives_.resize(std::size_t{columns} * kCellAlternatives);
 }
 
 void ClosestScreen::chooseRow(const std::uint8_t* rgb, std::uint32_t row, Screen* screen) {
@@ -131,11 +136,22 @@ void ClosestScreen::chooseRow(const std::uint8_t* rgb, std::uint32_t row, Screen
     }
   }
   for (std::uint32_t column = 0; column < columns_; ++column) {
-    chooseCell(column, &screen->cells[2 * (std::size_t{row} * screen->size.columns + column)]);
+    CellChoice* alternatives = &alternatives_[column * kCellAlternatives];
+    chooseCell(column, alternatives);
+    std::uint8_t* cell = &screen->cells[2 * (std::size_t{row} * screen->size.columns + column)];
+    cell[0] = alternatives[0].character;
+    cell[1] = alternatives[0].attribute;
+  }
+  if (options_.carryError) {
+    if (!viewed_) {
+      viewed_ = std::make_unique<ViewedSearch>(glyphs_, charactersOf(options_.glyphs), screen->size,
+                                               pixelsAcross_, options_.iceColors);
+    }
+    viewed_->addRow(rgb, row, alternatives_, screen);
   }
 }
 
-void ClosestScreen::chooseCell(std::uint32_t column, std::uint8_t* cell) {
+void ClosestScreen::chooseCell(std::uint32_t column, CellChoice* alternatives) {
   std::array<RowSums, kTallGlyphHeight> sums{};
   Lab total;
   for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y) {
@@ -154,9 +170,9 @@ void ClosestScreen::chooseCell(std::uint32_t column, std::uint8_t* cell) {
   const double weight = pixelsAcross_ / kGlyphWidth;
   const int cellPixels = kGlyphWidth * height_;
   const std::size_t backgrounds = options_.iceColors ? 16 : 8;
-  double best = std::numeric_limits<double>::max();
-  std::uint8_t bestCharacter = ' ';
-  std::uint8_t bestAttribute = 0;
+  // The best few so far, best first; a later glyph goes after those it only ties.
+  std::array<double, kCellAlternatives> errors{};
+  std::size_t kept = 0;
   for (const Candidate& candidate : candidates_) {
     Lab lit;
     for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y) {
@@ -194,12 +210,24 @@ void ClosestScreen::chooseCell(std::uint32_t column, std::uint8_t* cell) {
     }
     // A glyph in one colour on the same draws as a space does: rounding must not let it win.
     const double error = foregroundError + backgroundError;
-    if (error < best - kTie * (std::abs(best) + 1)) {
-      best = error;
-      bestCharacter = candidate.character;
-      bestAttribute = static_cast<std::uint8_t>(background << 4U | foreground);
+    std::size_t at = kept;
+    while (at > 0 && error < errors[at - 1] - kTie * (std::abs(errors[at - 1]) + 1)) {
+      --at;
     }
+    if (at == kCellAlternatives) {
+      continue;
+    }
+    const std::size_t last = std::min(kept, kCellAlternatives - 1);
+    for (std::size_t n = last; n > at; --n) {
+      errors[n] = errors[n - 1];
+      alternatives[n] = alternatives[n - 1];
+    }
+    errors[at] = error;
+    alternatives[at] = {candidate.character,
+                        static_cast<std::uint8_t>(background << 4U | foreground)};
+    kept = std::min(kept + 1, kCellAlternatives);
   }
-  cell[0] = bestCharacter;
-  cell[1] = bestAttribute;
+  for (std::size_t n = kept; n < kCellAlternatives; ++n) {
+    alternatives[n] = alternatives[0];
+  }
 }

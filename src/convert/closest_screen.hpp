@@ -12,14 +12,17 @@
 // per-row tables of the cell's pixels (the 9-pixel row split into 5 and 4).
 //
 // The cells go row by row: a row of cells is chosen from its band of pixels, so that a tall
-// picture needs no more memory than a band; a stage that looks beyond the cell (error carried
-// to the cells below and beside) keeps its state here between rows.
+// picture needs no more memory than a band. Then, unless error carrying is off, a second stage
+// (viewed_search.hpp) changes cells where the screen seen from a distance comes closer to the
+// picture seen the same way; it keeps a strip of rows and the few best choices of each cell.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "convert/viewed_search.hpp"
 #include "formats/picture/vga_glyphs.hpp"
 #include "formats/screen/screen.hpp"
 
@@ -36,8 +39,9 @@ struct ClosestScreenOptions {
   // The weight of CIELAB's a and b against lightness's 1 in the distance. 0.4 scores best on
   // the measuring harness's pictures (SSIM, MS-SSIM and CIEDE2000 alike) of 0.25 to 1.3.
   double chromaWeight = 0.4;
-  // Whether what a cell leaves unmatched may be carried to its neighbours. The search is the
-  // exact minimum of each cell on its own for now, whatever this says.
+  // Whether the cells, once each is chosen on its own, are changed where the screen as the eye
+  // sees it then comes closer to the picture (viewed_search.hpp); else each cell is the exact
+  // minimum of its own error.
   bool carryError = true;
 };
 
@@ -62,7 +66,9 @@ class ClosestScreen {
                 const ClosestScreenOptions& options);
 
   // The cells of `screen`'s row `row` from the band of pixels it covers: columns x
-  // pixelsAcross pixels across, glyphs.height rows, red, green and blue a byte each.
+  // pixelsAcross pixels across, glyphs.height rows, red, green and blue a byte each. Rows come
+  // in order, top to bottom; with error carrying, the cells of rows before may still change,
+  // and all are final when the screen's last row has come.
   void chooseRow(const std::uint8_t* rgb, std::uint32_t row, Screen* screen);
 
  private:
@@ -79,7 +85,9 @@ class ClosestScreen {
     double norm;
   };
 
-  void chooseCell(std::uint32_t column, std::uint8_t* cell);
+  // The cell's best character and attribute, then its next best alternatives (each character
+  // in its own best colours), kCellAlternatives in all.
+  void chooseCell(std::uint32_t column, CellChoice* alternatives);
 
   int height_;
   std::uint32_t columns_;
@@ -90,4 +98,7 @@ class ClosestScreen {
   // The band's pixels in Lab, a glyph column each (the two pixels of a doubled one summed).
   std::vector<Lab> band_;
   std::array<double, 256> linear_{};
+  const VgaGlyphs& glyphs_;
+  std::vector<CellChoice> alternatives_;
+  std::unique_ptr<ViewedSearch> viewed_;
 };

@@ -33,6 +33,9 @@ struct ConversionOptions {
   bool describe = false;
   // --glyphs: the characters a picture's screen is made of.
   GlyphChoice glyphs = GlyphChoice::kAll;
+  // --cell-by-cell: each cell of a picture's screen the closest on its own, without the pass
+  // that weighs the screen as the eye sees it.
+  bool cellByCell = false;
   // The output holds only the PC's text screens (values, listing, BSAVE): a picture without
   // --size becomes an 80 x 25 one.
   bool textScreenOutput = false;

@@ -113,6 +113,7 @@ bool convert(InputFile& input, const ConversionOptions& options, Screen* screen,
     ClosestScreenOptions search;
     search.iceColors = options.iceColors;
     search.glyphs = options.glyphs;
+    search.carryError = !options.cellByCell;
     ClosestScreen closest(*glyphs, size.columns, across, search);
     std::vector<std::uint8_t> band(3 * std::size_t{fit.boxWidth} * height);
     for (std::uint32_t row = 0; row < size.rows; ++row) {

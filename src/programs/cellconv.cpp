@@ -52,6 +52,8 @@ constexpr const char* kHelp =
     "  --encoding cp437|utf8  read ANSI, PCBoard or text in this encoding, whatever\r\n"
     "                   its content says\r\n"
     "  --glyphs all|blocks|ascii  the characters a picture's screen is made of\r\n"
+    "  --cell-by-cell   each cell of a picture's screen the closest on its own, not\r\n"
+    "                   changed where the screen seen from a distance comes closer\r\n"
     "  --info           tell what INPUT holds: format, size, encoding, characters with no\r\n"
     "                   code page 437 form, colours, font, palette, SAUCE, its (or a\r\n"
     "                   window's) listing's lines and bytes, and the BASIC memory that\r\n"

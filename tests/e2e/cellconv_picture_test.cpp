@@ -105,6 +105,30 @@ TEST_F(CellconvPictureTest, EveryOutputTakesTheScreenOfAPicture) {
   EXPECT_EQ(contentOf(path("ice.bin")).substr(2 * 79, 2), " \xE0"s);
 }
 
+TEST_F(CellconvPictureTest, ChoosesEachCellOnItsOwnWithCellByCell) {
+  if (underWine()) {
+    GTEST_SKIP() << "no libgd in the Windows build";
+  }
+  // Greys from 60 to 200 across, with a grain of every third pixel lighter: the eye mixes
+  // greys that VGA lacks, which the cells chosen each on its own do not.
+  std::vector<Pixel> pixels;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 90; ++x) {
+      const auto grey = static_cast<std::uint8_t>(60 + 140 * x / 89 + ((x + y) % 3 == 0 ? 20 : 0));
+      pixels.push_back({grey, grey, grey});
+    }
+  }
+  write(path("ramp.bmp"), bmpOf(90, 32, pixels));
+  for (const char* output : {"viewed.bin", "cells.bin"}) {
+    std::vector<std::string> args{path("ramp.bmp"), path(output)};
+    if (output == std::string("cells.bin")) {
+      args.insert(args.begin(), "--cell-by-cell");
+    }
+    EXPECT_EQ(runCellconv("", {.args = args}).exitStatus, 0) << output;
+  }
+  EXPECT_NE(contentOf(path("viewed.bin")), contentOf(path("cells.bin")));
+}
+
 TEST_F(CellconvPictureTest, TellsAPicturesSizeAndTheScreenItBecomes) {
   if (underWine()) {
     GTEST_SKIP() << "the Windows build reads no pictures";
