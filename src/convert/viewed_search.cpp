@@ -24,7 +24,7 @@ constexpr float kMeanWeight = 3.0F;
 // The mixes each cell tries beside its own alternatives; the passes at most; rows a strip.
 constexpr std::size_t kMixAlternatives = 4;
 constexpr std::size_t kTrials = kCellAlternatives + kMixAlternatives;
-constexpr int kMostPasses = 3;
+constexpr int kMostPasses = 2;
 constexpr std::uint32_t kStripRows = 16;
 // A trial left out.
 constexpr std::uint16_t kNoShape = 0xFFFF;
@@ -152,9 +152,15 @@ void windowPass(const float* in, float* out, int lines, int lineStep, int length
 }
 
 // `out` = the window's blur of `in` (rows x columns, row by row), across and then down;
-// `scratch` holds the first pass.
-void windowBlur(const float* in, int rows, int columns, float* scratch, float* out) {
-  windowPass(in, scratch, rows, columns, columns, 1);
+// `scratch` holds the first pass; `in` is zero on the rows outside [first, end).
+void windowBlur(const float* in, int rows, int columns, float* scratch, float* out, int first = 0,
+                int end = -1) {
+  end = end < 0 ? rows : end;
+  std::fill(scratch, scratch + static_cast<std::ptrdiff_t>(first) * columns, 0.0F);
+  std::fill(scratch + static_cast<std::ptrdiff_t>(end) * columns,
+            scratch + static_cast<std::ptrdiff_t>(rows) * columns, 0.0F);
+  windowPass(in + static_cast<std::ptrdiff_t>(first) * columns,
+             scratch + static_cast<std::ptrdiff_t>(first) * columns, end - first, columns, columns, 1);
   windowPass(scratch, out, columns, 1, rows, columns);
 }
 
@@ -676,7 +682,8 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
             }
           }
           // The window's blur of the change, over the footprint and the window's reach.
-          windowBlur(change.data(), wideRows, wideColumns, acrossChange.data(), windowChange.data());
+          windowBlur(change.data(), wideRows, wideColumns, acrossChange.data(), windowChange.data(),
+                     jLow + kWindowRadius, jHigh + kWindowRadius);
           float windowed = 0;
           for (int j = 0; j < wideRows; ++j) {
             for (int i = 0; i < wideColumns; ++i) {
