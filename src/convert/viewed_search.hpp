@@ -23,8 +23,8 @@
 // Each cell tries a few alternatives: the characters that fitted it best on its own, each in
 // its own best colours, and the mixes (a shade ░ ▒ ▓, a full block or a space in any pair of
 // colours) whose average colour is nearest to the cell's; a cell takes the one that lowers
-// the sum of the two errors most, and passes over the cells repeat while any cell changes (at
-// most a few times). The errors are summed over every other pixel of every other row, which
+// the sum of the two errors most; a second pass tries again the cells around those that
+// changed. The errors are summed over every other pixel of every other row, which
 // the blur makes smooth enough to tell the same story four times cheaper.
 //
 // The screen goes by strips of rows, each worked on with a row or two around it as they stand,
