@@ -182,6 +182,62 @@ for path in "bsave bin" "bsave xbin" "bsave ansi" "bsave term" "xbin values" "xb
   echo "peak memory, $from to $to: 40 x 25 ${small_screen} KiB  80 x 50 ${big_screen} KiB"
 done
 
+# Pictures: an 80 x 25 screen from a photo of a megapixel (python3-skimage's chelsea enlarged
+# to 1155 x 866, as JPEG and PNG), the least of 5 runs on one core (goal 0.25 s); the peak memory
+# of an 80 x 2,000 screen from a picture of 720 x 32,000 pixels beside an 80 x 25 one from a
+# picture of 720 x 400 (libgd holds the picture itself, 4 bytes a pixel and, while it decodes a
+# PNG, its rows once more; the fitting holds a band of rows, the search a strip of 16 rows and
+# the rows around it); then the measuring
+# harness (../shared/image-screen, or $CELLPACK_IMAGE_SCREEN) against chafa, both sizes and
+# modes: its tables of SSIM, MS-SSIM and CIEDE2000 (CELLPACK_NO_CHAFA=1 leaves chafa out);
+# the time and the tables also with --cell-by-cell, the search's first stage alone.
+# Skipped without Debian's python3 with PIL and the skimage pictures.
+photo=/usr/lib/python3/dist-packages/skimage/data/chelsea.png
+if [[ -r $photo ]] && /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
+  echo "== pictures"
+  /usr/bin/python3 - "$photo" "$work" <<'PY'
+import sys
+from PIL import Image
+photo, work = sys.argv[1], sys.argv[2]
+big = Image.open(photo).convert("RGB").resize((1155, 866), Image.LANCZOS)
+big.save(f"{work}/photo.jpg", quality=92)
+big.save(f"{work}/photo.png")
+big.resize((720, 32000)).save(f"{work}/tall.png")
+big.resize((720, 400)).save(f"{work}/screen.png")
+PY
+  for kind in jpg png; do
+    for search in "" --cell-by-cell; do
+      least=
+      for _ in 1 2 3 4 5; do
+        /usr/bin/time -f %e -o "$work/seconds" "$cellconv" "$work/photo.$kind" --size 80x25 \
+          $search "$work/photo.bin" 2>/dev/null
+        seconds=$(tail -n 1 "$work/seconds")
+        least=$(awk -v a="${least:-$seconds}" -v b="$seconds" 'BEGIN { print (b < a) ? b : a }')
+      done
+      if [[ -z $search ]]; then
+        echo "80 x 25 from a 1155 x 866 $kind: $least s, least of 5 on one core (goal 0.25 s)"
+      else
+        echo "  the same $search (each cell on its own): $least s"
+      fi
+    done
+  done
+  screen_kib=$(peak_kib /dev/null "$cellconv" "$work/screen.png" --size 80x25 "$work/screen.bin")
+  tall_kib=$(peak_kib /dev/null "$cellconv" "$work/tall.png" --size 80x2000 "$work/tall.bin")
+  echo "peak memory: 80 x 25 from 720 x 400 pixels $screen_kib KiB, 80 x 2,000 from 720 x 32,000 pixels $tall_kib KiB"
+  harness=${CELLPACK_IMAGE_SCREEN:-../shared/image-screen}
+  if [[ -r $harness/run.sh ]]; then
+    chafa=()
+    [[ ${CELLPACK_NO_CHAFA:-} == 1 ]] && chafa=(--no-chafa)
+    OUT=$work/image-screen sh "$harness/run.sh" "$cellconv {src} --size {cols}x{rows} {ice} {out}" \
+      --name cellconv --no-halfblock "${chafa[@]}" 2>/dev/null | sed -n '/^### /,$p'
+    # The first stage alone, each cell the closest on its own, for what the second adds.
+    echo "-- with --cell-by-cell"
+    OUT=$work/image-screen-cells sh "$harness/run.sh" \
+      "$cellconv {src} --size {cols}x{rows} {ice} --cell-by-cell {out}" --name cell-by-cell \
+      --no-halfblock --no-chafa 2>/dev/null | sed -n '/^### /,$p'
+  fi
+fi
+
 # The packed listing beside the hex listing, on real art: the 40 x 25 and 80 x 25 windows at the
 # top-left corner of every piece in $CELLPACK_ART (../shared/art/ans unless set; the art is read
 # where it lies, never copied), and random cells (fixed seed). Memory: what each listing takes

@@ -75,6 +75,8 @@ TEST(ArgumentsTest, ReadsTheOptionsValues) {
     EXPECT_EQ(sized.problem, "") << words[1];
     EXPECT_EQ(sized.arguments.options.size, size) << words[1];
   }
+  EXPECT_TRUE(parse({"--cell-by-cell", "a.png", "a.bin"}).arguments.options.cellByCell);
+  EXPECT_FALSE(parse({"a.png", "a.bin"}).arguments.options.cellByCell);
   EXPECT_TRUE(parse({"-h"}).arguments.help);
   EXPECT_TRUE(parse({"x.ans", "--version"}).arguments.version);
 }
@@ -106,17 +108,19 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
   } cases[] = {
       {{}, "no INPUT given"},
       {{"a.csv", "b.bin", "c.ans"}, "more than an INPUT and an OUTPUT given"},
-      {{"-"}, "'-' has no extension to tell its format; give --from"},
+      {{"--encoding", "utf8", "-"}, "'-' has no extension to tell its format; give --from"},
       {{"a.csv", "-"}, "'-' has no extension to tell its format; give --to"},
-      {{"a.gif"},
-       "'a.gif': unknown extension; give --from (values, listing, bin, xbin, ansi, bsave, adf, idf, "
-       "tnd, pcboard, avatar, text)"},
+      {{"a.tif"},
+       "'a.tif': unknown extension; give --from (values, listing, bin, xbin, ansi, bsave, adf, idf, "
+       "tnd, pcboard, avatar, text, picture)"},
+      {{"a.csv", "b.tif"},
+       "'b.tif': unknown extension; give --to (values, listing, bin, xbin, ansi, bsave, png, term)"},
+      {{"--from", "tif", "a.csv"},
+       "--from: unknown format 'tif' (values, listing, bin, xbin, ansi, bsave, adf, idf, tnd, "
+       "pcboard, avatar, text, picture)"},
       {{"a.csv", "b.gif"},
-       "'b.gif': unknown extension; give --to (values, listing, bin, xbin, ansi, bsave, png, term)"},
-      {{"--from", "gif", "a.csv"},
-       "--from: unknown format 'gif' (values, listing, bin, xbin, ansi, bsave, adf, idf, tnd, "
-       "pcboard, avatar, text)"},
-      {{"a.png", "b.bin"}, "png is for showing a screen; it cannot be read"},
+       "picture can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
+      {{"--glyphs", "box", "a.png"}, "--glyphs: 'box' is not all, blocks or ascii"},
       {{"--from", "term", "a.txt"}, "term is for showing a screen; it cannot be read"},
       {{"a.xb", "b.tnd"},
        "tnd can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
@@ -136,8 +140,8 @@ TEST(ArgumentsTest, SaysWhatIsWrongWithTheCommandLine) {
        "adf can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
       {{"--to", "idf", "a.xb", "-"},
        "idf can be read but not written: write the picture as xbin (.xb) or bin (.bin)"},
-      {{"--to", "gif", "a.csv"},
-       "--to: unknown format 'gif' (values, listing, bin, xbin, ansi, bsave, png, term)"},
+      {{"--to", "tif", "a.csv"},
+       "--to: unknown format 'tif' (values, listing, bin, xbin, ansi, bsave, png, term)"},
       {{"--at", "40", "a.csv"}, "--at: '40' is not COLUMN,ROW (two numbers from 0)"},
       {{"--at", "-1,0", "a.csv"}, "--at: '-1,0' is not COLUMN,ROW (two numbers from 0)"},
       {{"--columns", "0", "a.bin"}, "--columns: '0' is not a width from 1 to 65535"},

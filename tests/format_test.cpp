@@ -14,7 +14,7 @@ TEST(FormatTest, KnowsEachFormatByItsName) {
   } cases[] = {
       {"values", Format::kValues}, {"listing", Format::kListing}, {"bin", Format::kBin},
       {"xbin", Format::kXbin},     {"ansi", Format::kAnsi},      {"bsave", Format::kBsave},
-      {"png", Format::kPng},       {"term", Format::kTerm},      {"tnd", Format::kTnd},
+      {"picture", Format::kPicture}, {"term", Format::kTerm},    {"tnd", Format::kTnd},
       {"pcboard", Format::kPcboard},
       {"avatar", Format::kAvatar},
       {"adf", Format::kAdf},
@@ -53,7 +53,8 @@ TEST(FormatTest, KnowsAFormatByTheNamesOfItsExtensionsAndTheRenderersTypes) {
 
 TEST(FormatTest, NamesTheFormatsThatCanBeReadOrWritten) {
   EXPECT_EQ(formatNames(FormatUse::kRead),
-            "values, listing, bin, xbin, ansi, bsave, adf, idf, tnd, pcboard, avatar, text");
+            "values, listing, bin, xbin, ansi, bsave, adf, idf, tnd, pcboard, avatar, text, "
+            "picture");
   EXPECT_EQ(formatNames(FormatUse::kWrite), "values, listing, bin, xbin, ansi, bsave, png, term");
 }
 
@@ -69,7 +70,11 @@ TEST(FormatTest, KnowsAFormatByItsExtensionInAnyCase) {
       {"art.XBIN", Format::kXbin},
       {"dir/art.ans", Format::kAnsi},
       {"C:\\GAMES\\SCREEN.BSV", Format::kBsave},
-      {"shot.png", Format::kPng},
+      {"shot.png", Format::kPicture},
+      {"photo.JPG", Format::kPicture},
+      {"photo.jpeg", Format::kPicture},
+      {"logo.gif", Format::kPicture},
+      {"logo.bmp", Format::kPicture},
       {"ART.TND", Format::kTnd},
       {"BLINK.PCB", Format::kPcboard},
       {"wild.avt", Format::kAvatar},
@@ -89,6 +94,16 @@ TEST(FormatTest, KnowsAFormatByItsExtensionInAnyCase) {
   for (const auto& c : cases) {
     EXPECT_EQ(formatOfPath(c.path), c.format) << c.path;
   }
+}
+
+TEST(FormatTest, TakesANameTwoFormatsShareForTheOneUsedThatWay) {
+  EXPECT_EQ(formatNamed("png", FormatUse::kRead), Format::kPicture);
+  EXPECT_EQ(formatNamed("png", FormatUse::kWrite), Format::kPng);
+  EXPECT_EQ(formatOfPath("shot.PNG", FormatUse::kRead), Format::kPicture);
+  EXPECT_EQ(formatOfPath("shot.png", FormatUse::kWrite), Format::kPng);
+  // A name of one format is its, however it is used: the reason it cannot be is told after.
+  EXPECT_EQ(formatNamed("term", FormatUse::kRead), Format::kTerm);
+  EXPECT_EQ(formatOfPath("logo.gif", FormatUse::kWrite), Format::kPicture);
 }
 
 TEST(FormatTest, SaysWhatEachFormatCanDo) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/conversion.hpp"
 #include "formats/listing/listing_format.hpp"
 
 namespace {
@@ -35,7 +36,7 @@ struct Parse {
 
 bool formatOption(std::string_view option, std::string_view value, FormatUse use,
                   std::optional<Format>* format, std::string* error) {
-  *format = formatNamed(value);
+  *format = formatNamed(value, use);
   if (!*format) {
     *error = std::string(option) + ": unknown format '" + std::string(value) + "' (" +
              formatNames(use) + ")";
@@ -146,6 +147,25 @@ bool encodingOption(std::string_view value, Parse* parse, std::string* error) {
   return true;
 }
 
+bool glyphsOption(std::string_view value, Parse* parse, std::string* error) {
+  if (value == "all") {
+    parse->arguments->options.glyphs = GlyphChoice::kAll;
+  } else if (value == "blocks") {
+    parse->arguments->options.glyphs = GlyphChoice::kBlocks;
+  } else if (value == "ascii") {
+    parse->arguments->options.glyphs = GlyphChoice::kAscii;
+  } else {
+    *error = "--glyphs: '" + std::string(value) + "' is not all, blocks or ascii";
+    return false;
+  }
+  return true;
+}
+
+bool cellByCellOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
+  parse->arguments->options.cellByCell = true;
+  return true;
+}
+
 bool helpOption(std::string_view /*value*/, Parse* parse, std::string* /*error*/) {
   parse->arguments->help = true;
   return true;
@@ -170,7 +190,7 @@ struct Option {
   bool (*apply)(std::string_view value, Parse* parse, std::string* error);
 };
 
-constexpr std::array<Option, 14> kOptions{{
+constexpr std::array<Option, 16> kOptions{{
     {"--from", true, fromOption},
     {"--to", true, toOption},
     {"--size", true, sizeOption},
@@ -181,6 +201,8 @@ constexpr std::array<Option, 14> kOptions{{
     {"--packed", false, packedOption},
     {"--replace", false, replaceOption},
     {"--encoding", true, encodingOption},
+    {"--glyphs", true, glyphsOption},
+    {"--cell-by-cell", false, cellByCellOption},
     {"-h", false, helpOption},
     {"--help", false, helpOption},
     {"--version", false, versionOption},
@@ -199,7 +221,7 @@ bool decideFormat(const std::optional<Format>& given, const std::string& path, F
     *error = std::string("'-' has no extension to tell its format; give ") + option;
     return false;
   }
-  const std::optional<Format> byName = formatOfPath(path);
+  const std::optional<Format> byName = formatOfPath(path, use);
   if (!byName) {
     *error = "'" + path + "': unknown extension; give " + option + " (" + formatNames(use) + ")";
     return false;
@@ -265,7 +287,12 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
   arguments->input = files[0];
   arguments->fromGiven = parse.from.has_value();
   arguments->output = files.size() == 2 ? files[1] : "";
-  if (!decideFormat(parse.from, arguments->input, FormatUse::kRead, &arguments->from, error)) {
+  // Standard input has no name: without --from its bytes must say what it is, as a picture's
+  // and the binary formats' do; text art needs --from (--encoding is for it alone).
+  arguments->fromContent =
+      arguments->input == "-" && !parse.from && !arguments->options.encoding;
+  if (!arguments->fromContent &&
+      !decideFormat(parse.from, arguments->input, FormatUse::kRead, &arguments->from, error)) {
     return false;
   }
   if (!canRead(arguments->from)) {
@@ -283,6 +310,7 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
   } else if (!decideFormat(parse.to, arguments->output, FormatUse::kWrite, &arguments->to, error)) {
     return false;
   }
+  arguments->options.textScreenOutput = holdsOnlyTextScreens(arguments->to);
   if (!canWrite(arguments->to)) {
     *error = std::string(nameOf(arguments->to)) +
              " can be read but not written: write the picture as xbin (.xb) or bin (.bin)";

@@ -11,6 +11,7 @@ struct Arguments {
   std::string output;  // empty: the terminal form on standard output
   Format from = Format::kValues;
   bool fromGiven = false;  // --from said the input's format; else its name's extension did
+  bool fromContent = false;  // standard input without --from: its bytes must say its format
   Format to = Format::kTerm;
   ConversionOptions options;
   bool help = false;
@@ -22,7 +23,8 @@ struct Arguments {
 inline constexpr const char* kUsage =
     "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS]\r\n"
     "                [--at COLUMN,ROW] [--columns N] [--ice] [--line N] [--packed]\r\n"
-    "                [--replace] [--encoding cp437|utf8] INPUT [OUTPUT]\r\n"
+    "                [--replace] [--encoding cp437|utf8] [--glyphs all|blocks|ascii]\r\n"
+    "                [--cell-by-cell] INPUT [OUTPUT]\r\n"
     "       cellconv --info [--from FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW]\r\n"
     "                [--columns N] [--ice] [--line N] [--replace]\r\n"
     "                [--encoding cp437|utf8] INPUT\r\n"

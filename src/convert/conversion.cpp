@@ -1,6 +1,7 @@
 #include "convert/conversion.hpp"
 
 #include "convert/format_by_content.hpp"
+#include "convert/picture_screen.hpp"
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,8 @@ Kept keptBy(Format format) {
       return {true, true, true};
     case Format::kPng:
       return {true, true, false};
+    case Format::kPicture:
+      break;
     case Format::kTerm:
       return {true, false, false};
     case Format::kValues:
@@ -87,11 +90,6 @@ Kept keptBy(Format format) {
       break;
   }
   return {false, false, false};
-}
-
-// The formats that hold exactly the PC's text screens, and no picture of another size.
-bool holdsOnlyTextScreens(Format format) {
-  return format == Format::kValues || format == Format::kListing || format == Format::kBsave;
 }
 
 // Reads a binary format, which may need to look at its end (SAUCE) first.
@@ -151,6 +149,19 @@ bool checkContent(Format* format, FormatOrigin origin, InputFile& input, std::st
     return false;
   }
   const std::optional<Content> content = formatByContent(head, input.knownSize());
+  if (origin == FormatOrigin::kContent) {
+    if (!content) {
+      *error = "its bytes do not tell its format, and it has no name that would: give --from";
+      return false;
+    }
+    if (!content->format) {
+      *error = "it holds " + std::string(content->name) + ", which cellconv cannot read" +
+               (content->advice.empty() ? "" : ": " + std::string(content->advice));
+      return false;
+    }
+    *format = *content->format;
+    return true;
+  }
   // Plain text is any text, and a BASIC program in any form is the listing reader's to judge.
   if (!content || content->format == *format || (content->text && *format == Format::kText) ||
       (content->basicProgram && *format == Format::kListing)) {
@@ -206,6 +217,10 @@ std::string paddingNote(ScreenSize size, ScreenSize fits) {
 
 }  // namespace
 
+bool holdsOnlyTextScreens(Format format) {
+  return format == Format::kValues || format == Format::kListing || format == Format::kBsave;
+}
+
 bool readScreen(Format* format, FormatOrigin origin, const std::string& path,
                 const ConversionOptions& options, Screen* screen, std::string* error) {
   InputFile input;
@@ -220,6 +235,16 @@ bool readScreen(Format* format, FormatOrigin origin, const std::string& path,
   std::string note;
   if (!checkContent(format, origin, input, &note, error)) {
     return false;
+  }
+  if (*format == Format::kPicture) {
+    if (!readPictureScreen(input, options, screen, error)) {
+      *error = note.empty() ? *error : note + "; " + *error;
+      return false;
+    }
+    if (!note.empty()) {
+      screen->notes.insert(screen->notes.begin(), note);
+    }
+    return true;
   }
   Picture picture(options.window(), options.iceColors);
   if (!note.empty()) {
@@ -324,6 +349,7 @@ bool writeScreen(Format format, const Screen& screen, const ConversionOptions& o
     case Format::kAdf:
     case Format::kIdf:
     case Format::kText:
+    case Format::kPicture:
       *error = std::string(nameOf(format)) + " cannot be written";
       break;
     case Format::kAnsi:

@@ -9,8 +9,13 @@
 #include "formats/screen/screen.hpp"
 #include "io/output_text.hpp"
 
-// How the input's format was known: given by the user (--from), or by its name's extension.
-enum class FormatOrigin { kGiven, kFileName };
+// How the input's format was known: given by the user (--from), by its name's extension, or
+// to be known by its content alone (standard input without --from).
+enum class FormatOrigin { kGiven, kFileName, kContent };
+
+// The formats that hold exactly the PC's text screens (values, listing, BSAVE), and no picture
+// of another size.
+bool holdsOnlyTextScreens(Format format);
 
 // Reads `path` ("-": standard input) as `*format` into `screen`: the whole picture, or the
 // window that the options choose. Where the bytes plainly belong to another format

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "convert/closest_screen.hpp"
 #include "formats/listing/listing_format.hpp"
 #include "formats/screen/picture.hpp"
 #include "formats/text_art/unicode_text.hpp"
@@ -30,6 +31,14 @@ struct ConversionOptions {
   // --info: the input is read to be described, not converted: a picture too large to convert
   // is told by its size, and characters code page 437 lacks are counted, not refused.
   bool describe = false;
+  // --glyphs: the characters a picture's screen is made of.
+  GlyphChoice glyphs = GlyphChoice::kAll;
+  // --cell-by-cell: each cell of a picture's screen the closest on its own, without the pass
+  // that weighs the screen as the eye sees it.
+  bool cellByCell = false;
+  // The output holds only the PC's text screens (values, listing, BSAVE): a picture without
+  // --size becomes an 80 x 25 one.
+  bool textScreenOutput = false;
 
   // The window that --size and --at choose (40 x 25 where only --at is given), if any.
   [[nodiscard]] std::optional<Window> window() const {

@@ -12,13 +12,13 @@ struct Entry {
   // cppcheck-suppress unusedStructMember ; read through the iterators find_if returns
   Format format;
   std::string_view name;
-  std::array<std::string_view, 4> extensions;
+  std::array<std::string_view, 5> extensions;
   bool read;     // the pictures drawn of a screen cannot be read back
   bool written;  // the other editors' formats are read into the cells; XBin holds what they hold
   bool columns;  // its files may not give their width, so --columns says it
 };
 
-constexpr std::array<Entry, 14> kFormats{{
+constexpr std::array<Entry, 15> kFormats{{
     {Format::kValues, "values", {".csv", ""}, true, true, false},
     {Format::kListing, "listing", {".bas", ""}, true, true, false},
     {Format::kBin, "bin", {".bin", ""}, true, true, true},
@@ -33,6 +33,7 @@ constexpr std::array<Entry, 14> kFormats{{
     {Format::kText, "text", {".asc", ".nfo", ".diz", ".txt"}, true, false, true},
     {Format::kPng, "png", {".png", ""}, false, true, false},
     {Format::kTerm, "term", {"", ""}, false, true, false},
+    {Format::kPicture, "picture", {".png", ".jpg", ".jpeg", ".gif", ".bmp"}, true, false, false},
 }};
 
 const Entry& entryOf(Format format) {
@@ -58,35 +59,51 @@ std::string_view extensionOf(std::string_view path) {
 
 }  // namespace
 
-std::optional<Format> formatNamed(std::string_view name) {
-  const auto* entry = std::find_if(kFormats.begin(), kFormats.end(), [name](const Entry& known) {
+namespace {
+
+// The format of the first entry that `matches` and is used that way, else of the first that
+// matches.
+template <typename Matches>
+std::optional<Format> findFormat(FormatUse use, Matches matches) {
+  const Entry* any = nullptr;
+  for (const Entry& entry : kFormats) {
+    if (matches(entry)) {
+      if (use == FormatUse::kRead ? entry.read : entry.written) {
+        return entry.format;
+      }
+      any = any != nullptr ? any : &entry;
+    }
+  }
+  return any != nullptr ? std::optional(any->format) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Format> formatNamed(std::string_view name, FormatUse use) {
+  return findFormat(use, [name](const Entry& known) {
     return known.name == name ||
            std::any_of(known.extensions.begin(), known.extensions.end(),
                        [name](std::string_view extension) {
                          return !extension.empty() && extension.substr(1) == name;
                        });
   });
-  return entry != kFormats.end() ? std::optional(entry->format) : std::nullopt;
 }
 
 bool hasExtension(std::string_view path, std::string_view extension) {
   return sameIgnoringCase(extensionOf(path), extension);
 }
 
-std::optional<Format> formatOfPath(std::string_view path) {
+std::optional<Format> formatOfPath(std::string_view path, FormatUse use) {
   const std::string_view extension = extensionOf(path);
   if (extension.empty()) {
     return std::nullopt;
   }
-  const auto* entry =
-      std::find_if(kFormats.begin(), kFormats.end(), [extension](const Entry& known) {
-        return std::any_of(known.extensions.begin(), known.extensions.end(),
-                           [extension](std::string_view candidate) {
-                             return !candidate.empty() &&
-                                    sameIgnoringCase(extension, candidate);
-                           });
-      });
-  return entry != kFormats.end() ? std::optional(entry->format) : std::nullopt;
+  return findFormat(use, [extension](const Entry& known) {
+    return std::any_of(known.extensions.begin(), known.extensions.end(),
+                       [extension](std::string_view candidate) {
+                         return !candidate.empty() && sameIgnoringCase(extension, candidate);
+                       });
+  });
 }
 
 std::string_view nameOf(Format format) { return entryOf(format).name; }

@@ -20,15 +20,20 @@ enum class Format {
   kText,
   kPng,
   kTerm,
+  kPicture,
 };
+
+enum class FormatUse { kRead, kWrite };
 
 // The format of this name ("values", "listing", "bin", ...), or of one of its extensions without
 // the dot ("csv", "pcb", "avt", "xb"), which are also the names the art world's renderer gives
-// its input types.
-std::optional<Format> formatNamed(std::string_view name);
+// its input types. A name two formats share (png: a picture read, a screen's PNG written) is
+// the one's that is used that way.
+std::optional<Format> formatNamed(std::string_view name, FormatUse use = FormatUse::kRead);
 
-// The format that a file name's extension stands for, in any letter case.
-std::optional<Format> formatOfPath(std::string_view path);
+// The format that a file name's extension stands for, in any letter case; as formatNamed, the
+// one used that way where two share it.
+std::optional<Format> formatOfPath(std::string_view path, FormatUse use = FormatUse::kRead);
 
 std::string_view nameOf(Format format);
 
@@ -48,8 +53,6 @@ bool canRead(Format format);
 // The other editors' formats (ArtWorx, iCE Draw, TundraDraw, PCBoard, Avatar,
 // plain text) are read into the cells and not written back: XBin holds what they hold.
 bool canWrite(Format format);
-
-enum class FormatUse { kRead, kWrite };
 
 // The names of the formats that can be read, or written, for messages: "values, listing, ...".
 std::string formatNames(FormatUse use);

@@ -147,6 +147,24 @@ bool commaSeparatedValues(std::string_view head, Size size) {
          static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) >= kLeastCommas;
 }
 
+// BMP: "BM", the file's size (where it is known, the real one, or 0 as some writers leave it), two
+// reserved words of 0, the offset of the pixels past the headers, and a bitmap header of a size one
+// of its versions has.
+bool bmpPicture(std::string_view head, Size size) {
+  constexpr std::size_t kHeadersStart = 14;
+  if (head.size() < kHeadersStart + 4) {
+    return false;
+  }
+  const std::uint32_t fileSize = wordAt(head, 2) | wordAt(head, 4) << 16U;
+  const std::uint32_t headerSize = wordAt(head, kHeadersStart) | wordAt(head, 16) << 16U;
+  const std::uint32_t pixelsAt = wordAt(head, 10) | wordAt(head, 12) << 16U;
+  constexpr std::array<std::uint32_t, 6> kHeaderSizes{12, 40, 52, 56, 108, 124};
+  return (!size || *size == fileSize || fileSize == 0) && wordAt(head, 6) == 0 &&
+         wordAt(head, 8) == 0 &&
+         std::find(kHeaderSizes.begin(), kHeaderSizes.end(), headerSize) != kHeaderSizes.end() &&
+         pixelsAt >= kHeadersStart + headerSize;
+}
+
 // What a file holds, known by its first bytes (`start`) and, where those are not enough or
 // there are none, by the shape of what follows (`shape`).
 struct Signature {
@@ -158,17 +176,18 @@ struct Signature {
 constexpr std::string_view kNotAPicture;
 constexpr std::string_view kSaveAsText = "save it as text (SAVE \"NAME\",A) and try again";
 
-constexpr std::array<Signature, 17> kSignatures{{
+constexpr std::array<Signature, 18> kSignatures{{
     {"XBIN\x1A", nullptr, {Format::kXbin, "an XBin picture", kNotAPicture}},
     {"\x18TUNDRA24", nullptr, {Format::kTnd, "a TundraDraw picture", kNotAPicture}},
     {"\x04" "1.4", nullptr, {Format::kIdf, "an iCE Draw picture", kNotAPicture}},
     {"\x04" "1.3", nullptr, {Format::kIdf, "an iCE Draw picture", kNotAPicture}},
     {"\x01", artworx, {Format::kAdf, "an ArtWorx picture", kNotAPicture}},
     {"\xFD", bsaveImage, {Format::kBsave, "a BSAVE image", kNotAPicture}},
-    {"\x89PNG\r\n\x1A\n", nullptr, {std::nullopt, "a PNG picture", kNotAPicture}},
-    {"\xFF\xD8\xFF", nullptr, {std::nullopt, "a JPEG picture", kNotAPicture}},
-    {"GIF87a", nullptr, {std::nullopt, "a GIF picture", kNotAPicture}},
-    {"GIF89a", nullptr, {std::nullopt, "a GIF picture", kNotAPicture}},
+    {"\x89PNG\r\n\x1A\n", nullptr, {Format::kPicture, "a PNG picture", kNotAPicture}},
+    {"\xFF\xD8\xFF", nullptr, {Format::kPicture, "a JPEG picture", kNotAPicture}},
+    {"GIF87a", nullptr, {Format::kPicture, "a GIF picture", kNotAPicture}},
+    {"GIF89a", nullptr, {Format::kPicture, "a GIF picture", kNotAPicture}},
+    {"BM", bmpPicture, {Format::kPicture, "a BMP picture", kNotAPicture}},
     {"PK\x03\x04", nullptr, {std::nullopt, "a ZIP archive", kNotAPicture}},
     {"PK\x05\x06", nullptr, {std::nullopt, "a ZIP archive", kNotAPicture}},
     {"%PDF-", nullptr, {std::nullopt, "a PDF document", kNotAPicture}},

@@ -1,6 +1,7 @@
 // What a file's first bytes plainly show it to be, whatever its name says: the signatures of
-// the binary formats (XBin, ArtWorx, iCE Draw, TundraDraw, BSAVE), of files that hold no screen
-// at all (PNG, JPEG, GIF, ZIP, PDF, OLE documents, a BASIC program in tokenized form), and the
+// the binary formats (XBin, ArtWorx, iCE Draw, TundraDraw, BSAVE), of pictures (PNG, JPEG, GIF,
+// BMP), of files that hold no screen at all (ZIP, PDF, OLE documents, a BASIC program in
+// tokenized form), and the
 // two text formats whose whole text has a shape of its own (a numbered BASIC program with DATA
 // lines, comma-separated values). Ordinary text, and anything else that only might be one of
 // them, is left to the format its name says.

@@ -60,6 +60,10 @@ constexpr const char* kHelp =
     "                   look-alike or '?' (else it is refused)\r\n"
     "  --encoding cp437|utf8  read ANSI, PCBoard or text in this encoding, whatever\r\n"
     "                   its content says\r\n"
+    "  --glyphs all|blocks|ascii  the characters a picture's screen is made of:\r\n"
+    "                   all 256, the blocks and shades, or ASCII\r\n"
+    "  --cell-by-cell   each cell of a picture's screen the closest on its own, not\r\n"
+    "                   changed where the screen seen from a distance comes closer\r\n"
     "  --info           tell what INPUT holds: format, size, encoding, characters\r\n"
     "                   with no code page 437 form, colours, font, palette, SAUCE,\r\n"
     "                   its listing's lines and bytes, and the BASIC memory that its\r\n"
@@ -74,11 +78,14 @@ constexpr const char* kHelp =
     "                    .xbin), ansi (.ans; .utf8ans is read only), bsave (.bsv)\r\n"
     "  read only:        adf (.adf, ArtWorx), idf (.idf, iCE Draw), tnd (.tnd,\r\n"
     "                    TundraDraw), pcboard (.pcb), avatar (.avt), text (.asc,\r\n"
-    "                    .nfo, .diz, .txt)\r\n"
-    "  written only:     png (.png), term (the terminal, where no OUTPUT is given)\r\n"
+    "                    .nfo, .diz, .txt), picture (.png, .jpg, .jpeg, .gif, .bmp:\r\n"
+    "                    fitted to the screen, each cell the closest glyph and\r\n"
+    "                    colours; a screenshot of a text screen as its exact cells)\r\n"
+    "  written only:     png (.png, read as a picture), term (the terminal, where no\r\n"
+    "                    OUTPUT is given)\r\n"
     "ANSI, PCBoard and text may be code page 437 or UTF-8: the content decides, or\r\n"
     "--encoding. A file whose bytes plainly are another format's (an XBin named\r\n"
-    ".ans) is read as that, and one that holds no screen (a PNG, a ZIP) is refused,\r\n"
+    ".ans) is read as that, and one that holds no screen (a ZIP, a PDF) is refused,\r\n"
     "each with a line that says so.\r\n";
 
 // How messages name a file: by its name, or as the standard stream that "-" (or, for the
@@ -116,7 +123,9 @@ int main(int argc, char** argv) {
   Screen screen;
   std::string error;
   if (!readScreen(&arguments.from,
-                  arguments.fromGiven ? FormatOrigin::kGiven : FormatOrigin::kFileName,
+                  arguments.fromGiven     ? FormatOrigin::kGiven
+                  : arguments.fromContent ? FormatOrigin::kContent
+                                          : FormatOrigin::kFileName,
                   arguments.input, arguments.options, &screen, &error)) {
     report("cellconv: %s: %s", nameForMessages(arguments.input, "standard input"),
            error.c_str());

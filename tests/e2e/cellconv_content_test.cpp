@@ -33,6 +33,7 @@ std::string xbinPicture(unsigned columns, unsigned rows) {
   return file;
 }
 
+const std::string kZip = "PK\x03\x04\x14\0\0\0\0\0"s;
 const std::string kPng = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0"s;
 const std::string kWordDocument = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"s + std::string(504, '\0');
 // 10 PRINT "HI", 20 DATA 1,2,3, 30 END as pcbasic's SAVE "P" writes it.
@@ -114,8 +115,8 @@ TEST_F(CellconvContentTest, RefusesAFileThatHoldsNoScreenNamingWhatItHolds) {
     const char* misnamed;
     const char* said;  // after "the name says "
   } cases[] = {
-      {&kPng, "shot.ans", "ansi, but the file holds a PNG picture, which cellconv cannot read"},
-      {&kPng, "shot.xb", "xbin, but the file holds a PNG picture, which cellconv cannot read"},
+      {&kZip, "art.ans", "ansi, but the file holds a ZIP archive, which cellconv cannot read"},
+      {&kZip, "art.xb", "xbin, but the file holds a ZIP archive, which cellconv cannot read"},
       {&kWordDocument, "letter.txt",
        "text, but the file holds an OLE document (a Word .doc, say), which cellconv cannot read"},
       {&kTokenized, "GAME.ANS",

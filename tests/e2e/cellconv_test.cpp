@@ -595,7 +595,8 @@ const std::string kEverydayCommands =
 const std::string kUsage =
     "usage: cellconv [--from FORMAT] [--to FORMAT] [--size COLUMNSxROWS]\r\n"
     "                [--at COLUMN,ROW] [--columns N] [--ice] [--line N] [--packed]\r\n"
-    "                [--replace] [--encoding cp437|utf8] INPUT [OUTPUT]\r\n"
+    "                [--replace] [--encoding cp437|utf8] [--glyphs all|blocks|ascii]\r\n"
+    "                [--cell-by-cell] INPUT [OUTPUT]\r\n"
     "       cellconv --info [--from FORMAT] [--size COLUMNSxROWS] [--at COLUMN,ROW]\r\n"
     "                [--columns N] [--ice] [--line N] [--replace]\r\n"
     "                [--encoding cp437|utf8] INPUT\r\n"
@@ -634,8 +635,9 @@ TEST_F(CellconvTest, HelpStartsWithTheEverydayCommandsAndSortsTheFormats) {
         "                    .xbin), ansi (.ans; .utf8ans is read only), bsave (.bsv)\r\n"
         "  read only:        adf (.adf, ArtWorx), idf (.idf, iCE Draw), tnd (.tnd,\r\n"
         "                    TundraDraw), pcboard (.pcb), avatar (.avt), text (.asc,\r\n"
-        "                    .nfo, .diz, .txt)\r\n"
-        "  written only:     png (.png), term (the terminal, where no OUTPUT is given)\r\n"}) {
+        "                    .nfo, .diz, .txt), picture (.png, .jpg, .jpeg, .gif, .bmp:\r\n",
+        "  written only:     png (.png, read as a picture), term (the terminal, where no\r\n"
+        "                    OUTPUT is given)\r\n"}) {
     EXPECT_NE(help.out.find(said), std::string::npos) << said;
   }
   EXPECT_EQ(runCellconv("", {.args = {"-h"}}).out, help.out);
@@ -645,7 +647,7 @@ TEST_F(CellconvTest, AnswersUsageErrorsWithStatusTwo) {
   const RunResult noInput = runCellconv("", {.args = {"--ice"}});
   EXPECT_EQ(noInput.err, "cellconv: no INPUT given\r\n" + kUsage);
   EXPECT_EQ(noInput.exitStatus, 2);
-  const RunResult unknown = runCellconv("", {.args = {"a.gif", "b.bin"}});
+  const RunResult unknown = runCellconv("", {.args = {"a.tif", "b.bin"}});
   EXPECT_EQ(unknown.exitStatus, 2);
   const RunResult version = runCellconv("", {.args = {"--version"}});
   EXPECT_EQ(version.out.substr(0, 9), "cellconv ");

@@ -7,10 +7,11 @@
 #include <string_view>
 #include <utility>
 
-#include "formats/screen/cell_bytes.hpp"
-#include "formats/display/png_size.hpp"
-#include "formats/screen/vga_palette.hpp"
 #include "formats/art/xbin_format.hpp"
+#include "formats/display/png_size.hpp"
+#include "formats/picture/gd_library.hpp"
+#include "formats/screen/cell_bytes.hpp"
+#include "formats/screen/vga_palette.hpp"
 #include "io/shared_library.hpp"
 
 namespace {
@@ -79,63 +80,53 @@ bool recoloured(const Palette& palette, std::string* png) {
   return false;
 }
 
-// The functions of libansilove and libgd that draw the picture, from the libraries opened now.
+// The functions of libansilove that draw the picture, from the library opened now, and libgd's.
 struct Renderer {
   SharedLibrary ansilove{CELLPACK_ANSILOVE_SONAME};
-  SharedLibrary gd{CELLPACK_GD_SONAME};
   decltype(&ansilove_init) init = ansilove.function<decltype(&ansilove_init)>("ansilove_init");
   decltype(&ansilove_binary) binary =
       ansilove.function<decltype(&ansilove_binary)>("ansilove_binary");
   decltype(&ansilove_xbin) xbin = ansilove.function<decltype(&ansilove_xbin)>("ansilove_xbin");
   decltype(&ansilove_error) error = ansilove.function<decltype(&ansilove_error)>("ansilove_error");
   decltype(&ansilove_clean) clean = ansilove.function<decltype(&ansilove_clean)>("ansilove_clean");
-  decltype(&gdImageCreateFromPngPtr) readPng =
-      gd.function<decltype(&gdImageCreateFromPngPtr)>("gdImageCreateFromPngPtr");
-  decltype(&gdImageCreate) create = gd.function<decltype(&gdImageCreate)>("gdImageCreate");
-  decltype(&gdImagePaletteCopy) copyPalette =
-      gd.function<decltype(&gdImagePaletteCopy)>("gdImagePaletteCopy");
-  decltype(&gdImageCopyResized) copyResized =
-      gd.function<decltype(&gdImageCopyResized)>("gdImageCopyResized");
-  decltype(&gdImagePngPtr) writePng = gd.function<decltype(&gdImagePngPtr)>("gdImagePngPtr");
-  decltype(&gdImageDestroy) destroy = gd.function<decltype(&gdImageDestroy)>("gdImageDestroy");
-  decltype(&gdFree) free = gd.function<decltype(&gdFree)>("gdFree");
+  std::string gdFailure;
+  const GdLibrary* gd = openGd(&gdFailure);
 
   // "" when every function is there, else why not.
   [[nodiscard]] std::string missing() const {
     const bool all = init != nullptr && binary != nullptr && xbin != nullptr && error != nullptr &&
-                     clean != nullptr && readPng != nullptr && create != nullptr &&
-                     copyPalette != nullptr && copyResized != nullptr && writePng != nullptr &&
-                     destroy != nullptr && free != nullptr;
+                     clean != nullptr && gd != nullptr;
     if (all) {
       return {};
     }
     return "cannot load the PNG renderer: " +
-           (ansilove.failure().empty() ? gd.failure() : ansilove.failure());
+           (ansilove.failure().empty() ? gdFailure : ansilove.failure());
   }
 };
 
 // The picture drawn by libansilove with each pixel doubled across, as 40-column text modes
 // show it, as PNG bytes; or "" when libgd fails.
 std::string widened(const Renderer& renderer, const ansilove_png& drawnPng) {
-  gdImagePtr drawn = renderer.readPng(drawnPng.length, drawnPng.buffer);
+  const GdLibrary& gd = *renderer.gd;
+  gdImagePtr drawn = gd.readPng(drawnPng.length, drawnPng.buffer);
   if (drawn == nullptr) {
     return {};
   }
   std::string png;
   const int width = gdImageSX(drawn);
   const int height = gdImageSY(drawn);
-  gdImagePtr wide = renderer.create(2 * width, height);
+  gdImagePtr wide = gd.create(2 * width, height);
   if (wide != nullptr) {
-    renderer.copyPalette(wide, drawn);
-    renderer.copyResized(wide, drawn, 0, 0, 0, 0, 2 * width, height, width, height);
+    gd.copyPalette(wide, drawn);
+    gd.copyResized(wide, drawn, 0, 0, 0, 0, 2 * width, height, width, height);
     int size = 0;
-    if (void* bytes = renderer.writePng(wide, &size); bytes != nullptr) {
+    if (void* bytes = gd.writePng(wide, &size); bytes != nullptr) {
       png.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
-      renderer.free(bytes);
+      gd.free(bytes);
     }
-    renderer.destroy(wide);
+    gd.destroy(wide);
   }
-  renderer.destroy(drawn);
+  gd.destroy(drawn);
   return png;
 }
 

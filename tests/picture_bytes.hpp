@@ -1,0 +1,61 @@
+// Pictures for the tests, made here: an uncompressed 24-bit BMP file of given pixels, which
+// every picture reader takes, and flat or split cells of VGA colours.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/screen/vga_palette.hpp"
+
+struct Pixel {
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+  friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+inline Pixel vga(int colour) {
+  const Rgb& rgb = kVgaPalette[static_cast<std::size_t>(colour)];
+  return {static_cast<std::uint8_t>(rgb.red), static_cast<std::uint8_t>(rgb.green),
+          static_cast<std::uint8_t>(rgb.blue)};
+}
+
+inline void putLittle(std::string& into, std::uint32_t value, int bytes) {
+  for (int at = 0; at < bytes; ++at) {
+    into += static_cast<char>(value >> (8 * at) & 0xFFU);
+  }
+}
+
+// A BMP file: "BM", its size, 0, the pixels' offset (54), a 40-byte header (width, height,
+// 1 plane, 24 bits, no compression), then the rows bottom up, blue, green, red, each padded to
+// 4 bytes.
+inline std::string bmpOf(std::uint32_t width, std::uint32_t height,
+                         const std::vector<Pixel>& pixels) {
+  const std::uint32_t rowBytes = (3 * width + 3) / 4 * 4;
+  std::string file = "BM";
+  putLittle(file, 54 + rowBytes * height, 4);
+  putLittle(file, 0, 4);
+  putLittle(file, 54, 4);
+  putLittle(file, 40, 4);
+  putLittle(file, width, 4);
+  putLittle(file, height, 4);
+  putLittle(file, 1, 2);
+  putLittle(file, 24, 2);
+  putLittle(file, 0, 4);
+  putLittle(file, rowBytes * height, 4);
+  putLittle(file, 2835, 4);
+  putLittle(file, 2835, 4);
+  putLittle(file, 0, 4);
+  putLittle(file, 0, 4);
+  for (std::uint32_t y = height; y-- > 0;) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const Pixel& pixel = pixels[std::size_t{y} * width + x];
+      file += static_cast<char>(pixel.blue);
+      file += static_cast<char>(pixel.green);
+      file += static_cast<char>(pixel.red);
+    }
+    file.append(rowBytes - 3 * width, '\0');
+  }
+  return file;
+}

@@ -1,0 +1,135 @@
+#include "formats/picture/picture_header.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "picture_bytes.hpp"
+
+namespace {
+
+using std::string_literals::operator""s;
+
+std::string big(std::uint32_t value, int bytes) {
+  std::string text;
+  for (int at = bytes; at-- > 0;) {
+    text += static_cast<char>(value >> (8 * at) & 0xFFU);
+  }
+  return text;
+}
+
+std::string little(std::uint32_t value, int bytes) {
+  std::string text;
+  putLittle(text, value, bytes);
+  return text;
+}
+
+// A PNG chunk: its length, type and data, and a CRC that the header reader does not check.
+std::string chunk(const std::string& type, const std::string& data) {
+  return big(static_cast<std::uint32_t>(data.size()), 4) + type + data + "\0\0\0\0"s;
+}
+
+std::string png(std::uint32_t width, std::uint32_t height, bool ended = true) {
+  return "\x89PNG\r\n\x1A\n"s + chunk("IHDR", big(width, 4) + big(height, 4) + "\x08\x02\0\0\0"s) +
+         chunk("IDAT", "x") + (ended ? chunk("IEND", "") : "");
+}
+
+// A JPEG: start of image, an APP0 segment, a baseline frame header, a scan of coded data with
+// a stuffed 0xFF and a restart marker, and the end of image.
+std::string jpeg(std::uint32_t width, std::uint32_t height, bool ended = true) {
+  return "\xFF\xD8"s + "\xFF\xE0"s + big(4, 2) + "JF" + "\xFF\xC0"s + big(11, 2) + "\x08"s +
+         big(height, 2) + big(width, 2) + "\x01\x01\x11\x00"s + "\xFF\xDA"s + big(4, 2) + "\0\0"s +
+         "\x12\xFF\x00\x34\xFF\xD0\x56"s + (ended ? "\xFF\xD9"s : "");
+}
+
+// A GIF frame at 0,0: its descriptor, no colour table of its own, the LZW code size, one
+// sub-block and the end of its data.
+std::string gifFrame(std::uint32_t width, std::uint32_t height) {
+  return "\x2C"s + little(0, 2) + little(0, 2) + little(width, 2) + little(height, 2) + "\0"s +
+         "\x02\x02\x4C\x01\0"s;
+}
+
+// A GIF: the logical screen, a global colour table of 2 colours, a graphic control extension,
+// the frames, the trailer.
+std::string gif(std::uint32_t width, std::uint32_t height, int frames, bool trailer = true) {
+  std::string file = "GIF89a"s + little(width, 2) + little(height, 2) + "\x80\0\0"s +
+                     "\0\0\0\xFF\xFF\xFF"s + "\x21\xF9\x04\0\0\0\0\0"s;
+  for (int frame = 0; frame < frames; ++frame) {
+    file += gifFrame(width, height);
+  }
+  return file + (trailer ? "\x3B" : "");
+}
+
+TEST(PictureHeaderTest, ReadsTheSizeAndFramesOfEachKind) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    PictureKind kind;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t frames;
+  } cases[] = {
+      {"PNG", png(640, 480), PictureKind::kPng, 640, 480, 1},
+      {"JPEG", jpeg(1024, 768), PictureKind::kJpeg, 1024, 768, 1},
+      {"GIF, one frame", gif(320, 200, 1), PictureKind::kGif, 320, 200, 1},
+      {"GIF, three frames", gif(16, 16, 3), PictureKind::kGif, 16, 16, 3},
+      {"GIF without its trailer", gif(16, 16, 2, false), PictureKind::kGif, 16, 16, 2},
+      {"BMP", bmpOf(3, 2, std::vector<Pixel>(6, vga(1))), PictureKind::kBmp, 3, 2, 1},
+      {"10,000 x 10,000 pixels, the most", png(10000, 10000), PictureKind::kPng, 10000, 10000, 1},
+  };
+  for (const auto& c : cases) {
+    PictureHeader header;
+    std::string error;
+    ASSERT_TRUE(readPictureHeader(c.bytes, &header, &error)) << c.name << ": " << error;
+    EXPECT_EQ(header.kind, c.kind) << c.name;
+    EXPECT_EQ(header.width, c.width) << c.name;
+    EXPECT_EQ(header.height, c.height) << c.name;
+    EXPECT_EQ(header.frames, c.frames) << c.name;
+  }
+}
+
+TEST(PictureHeaderTest, SaysWhatIsWrongWithABadPicture) {
+  const std::string bmp = bmpOf(4, 4, std::vector<Pixel>(16, vga(2)));
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      {"text", "hello, world\n", "the file holds no PNG, JPEG, GIF or BMP picture"},
+      {"PNG without its end", png(8, 8, false), "the PNG picture is cut short"},
+      {"PNG cut in a chunk", png(8, 8).substr(0, 40), "the PNG picture is cut short"},
+      {"PNG, the signature alone", "\x89PNG\r\n\x1A\n"s, "the PNG picture is cut short"},
+      {"PNG, another chunk first", "\x89PNG\r\n\x1A\n"s + chunk("IDAT", "x") + chunk("IEND", ""),
+       "the PNG picture has no header (IHDR) where it starts"},
+      {"PNG of no pixels", png(0, 10),
+       "the PNG picture's header gives it no pixels (0 x 10)"},
+      {"PNG past the bound", png(10001, 10000),
+       "the PNG picture is 10001 x 10000 pixels, more than the 100000000 pixels a picture may "
+       "have"},
+      {"PNG of 4 billion rows", png(65536, 0xFFFFFFFF),
+       "the PNG picture is 65536 x 4294967295 pixels, more than the 100000000 pixels a picture "
+       "may have"},
+      {"JPEG without its end", jpeg(8, 8, false), "the JPEG picture is cut short"},
+      {"JPEG cut in its frame header", jpeg(8, 8).substr(0, 12), "the JPEG picture is cut short"},
+      {"JPEG past the bound", jpeg(20000, 5001),
+       "the JPEG picture is 20000 x 5001 pixels, more than the 100000000 pixels a picture may "
+       "have"},
+      {"JPEG with no frame", "\xFF\xD8\xFF\xD9"s, "the JPEG picture has no frame"},
+      {"GIF with no frame", gif(8, 8, 0), "the GIF picture has no frame"},
+      {"GIF cut in its frame", gif(8, 8, 1).substr(0, 40), "the GIF picture is cut short"},
+      {"GIF cut in its screen", "GIF89a\x08\0"s, "the GIF picture is cut short"},
+      {"GIF frame past the bound", "GIF89a"s + little(8, 2) + little(8, 2) + "\0\0\0"s +
+                                       gifFrame(65535, 65535) + "\x3B",
+       "a frame of the GIF picture is 65535 x 65535 pixels, more than the 100000000 pixels a "
+       "picture may have"},
+      {"BMP cut short", bmp.substr(0, bmp.size() - 1), "the BMP picture is cut short"},
+  };
+  for (const auto& c : cases) {
+    PictureHeader header;
+    std::string error;
+    EXPECT_FALSE(readPictureHeader(c.bytes, &header, &error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
+}
+
+}  // namespace
