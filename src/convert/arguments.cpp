@@ -310,7 +310,8 @@ bool parseArguments(int argc, const char* const* argv, Arguments* arguments, std
   } else if (!decideFormat(parse.to, arguments->output, FormatUse::kWrite, &arguments->to, error)) {
     return false;
   }
-  arguments->options.textScreenOutput = holdsOnlyTextScreens(arguments->to);
+  // --info tells of a picture the screen a listing would take of it, and its listing's cost.
+  arguments->options.textScreenOutput = arguments->info || holdsOnlyTextScreens(arguments->to);
   if (!canWrite(arguments->to)) {
     *error = std::string(nameOf(arguments->to)) +
              " can be read but not written: write the picture as xbin (.xb) or bin (.bin)";

@@ -125,6 +125,13 @@ bool convert(InputFile& input, const ConversionOptions& options, Screen* screen,
   screen->notes = std::move(notes);
   screen->details.emplace_back(
       "picture", kind + ", " + sizeText(picture.width(), picture.height()) + " pixels");
+  if (!options.size) {
+    const ScreenSize kept = shapeKeeping(picture);
+    screen->details.emplace_back(
+        "screen without --size", sizeText(kept.columns, kept.rows) +
+                                     " cells in ANSI, BIN, XBin, PNG and the terminal, which "
+                                     "keep its shape; 80 x 25 in values, listings and BSAVE");
+  }
   return true;
 }
 

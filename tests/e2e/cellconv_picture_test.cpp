@@ -135,8 +135,15 @@ TEST_F(CellconvPictureTest, TellsAPicturesSizeAndTheScreenItBecomes) {
   }
   const RunResult info = runCellconv("", {.args = {"--info", path("halves.bmp")}});
   EXPECT_EQ(info.exitStatus, 0);
+  // 90 x 32 pixels keep their shape in 80 columns of 9 x 16 pixels as 720 x 256: 16 rows. As
+  // a listing takes it, it is the 80 x 25 screen, and that screen's listing is told.
   EXPECT_NE(info.out.find(textLines("format: picture\npicture: BMP, 90 x 32 pixels\n"
-                                    "size: 80 x 16 cells\n")),
+                                    "screen without --size: 80 x 16 cells in ANSI, BIN, XBin, "
+                                    "PNG and the terminal, which keep its shape; 80 x 25 in "
+                                    "values, listings and BSAVE\nsize: 80 x 25 cells\n")),
+            std::string::npos)
+      << info.out;
+  EXPECT_NE(info.out.find(textLines("listing lines: 502, from 30000 to 35010\n")),
             std::string::npos)
       << info.out;
 }
