@@ -17,8 +17,20 @@ inline std::string hexByte(std::uint8_t byte) {
   return {kDigits[byte >> 4U], kDigits[byte & 15U]};
 }
 
+// Whether `written` ends in what any reader takes for a SAUCE record: "SAUCE00" 128 bytes from
+// its end. Text that happens to hold those letters there is read so, as every viewer reads it;
+// such a screen cannot be written back in a text format, and is not held to its round trip.
+inline bool endsLikeASauceRecord(const std::string& written) {
+  constexpr std::size_t kRecordSize = 128;
+  return written.size() >= kRecordSize &&
+         written.compare(written.size() - kRecordSize, 7, "SAUCE00") == 0;
+}
+
 // The cells of `screen` read back from `written` in `format`, read `screen.size.columns` wide.
 inline void requireReadBack(Format format, const std::string& written, const Screen& screen) {
+  if (endsLikeASauceRecord(written)) {
+    return;
+  }
   ConversionOptions options;
   options.columns = screen.size.columns;
   const auto [problem, back] = readThroughCellconv(format, written, options);

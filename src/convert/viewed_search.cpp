@@ -214,8 +214,7 @@ struct ViewedSearch::Strip {
 
 ViewedSearch::ViewedSearch(const VgaGlyphs& glyphs, const std::vector<std::uint8_t>& characters,
                            ScreenSize size, std::uint32_t pixelsAcross, bool iceColors)
-    : glyphs_(glyphs),
-      size_(size),
+    : size_(size),
       across_(pixelsAcross),
       height_(static_cast<std::uint32_t>(glyphs.height)),
       ice_(iceColors) {

@@ -78,7 +78,6 @@ class ViewedSearch {
   [[nodiscard]] std::uint16_t shapeOf(std::uint8_t character) const;
   void mixesFor(const std::uint8_t* band, std::uint32_t column, Trial* into) const;
 
-  const VgaGlyphs& glyphs_;
   ScreenSize size_;
   std::uint32_t across_;
   std::uint32_t height_;
