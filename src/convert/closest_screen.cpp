@@ -138,6 +138,7 @@ void ClosestScreen::chooseRow(const std::uint8_t* rgb, std::uint32_t row, Screen
   for (std::uint32_t column = 0; column < columns_; ++column) {
     CellChoice* alternatives = &alternatives_[column * kCellAlternatives];
     chooseCell(column, alternatives);
+    // cppcheck-suppress redundantInitialization ; a pointer to the cell, written through below
     std::uint8_t* cell = &screen->cells[2 * (std::size_t{row} * screen->size.columns + column)];
     cell[0] = alternatives[0].character;
     cell[1] = alternatives[0].attribute;
@@ -167,7 +168,8 @@ void ClosestScreen::chooseCell(std::uint32_t column, CellChoice* alternatives) {
     addTo(total, total, row.low[kLowPatterns - 1]);
     addTo(total, total, row.high[kHighPatterns - 1]);
   }
-  const double weight = pixelsAcross_ / kGlyphWidth;
+  const std::uint32_t perGlyphColumn = pixelsAcross_ / kGlyphWidth;
+  const double weight = perGlyphColumn;
   const int cellPixels = kGlyphWidth * height_;
   const std::size_t backgrounds = options_.iceColors ? 16 : 8;
   // The best few so far, best first; a later glyph goes after those it only ties.

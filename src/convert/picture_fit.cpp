@@ -98,13 +98,14 @@ const std::uint8_t* FittedRows::across(std::uint32_t y) {
         float green = 0;
         float blue = 0;
         for (std::uint32_t tap = 0; tap < across_.count[x]; ++tap) {
-          red += weights[tap] * static_cast<float>(from[3 * tap]);
-          green += weights[tap] * static_cast<float>(from[3 * tap + 1]);
-          blue += weights[tap] * static_cast<float>(from[3 * tap + 2]);
+          const std::uint8_t* pixel = from + 3 * std::size_t{tap};
+          red += weights[tap] * static_cast<float>(pixel[0]);
+          green += weights[tap] * static_cast<float>(pixel[1]);
+          blue += weights[tap] * static_cast<float>(pixel[2]);
         }
-        resampled[3 * x] = toByte(red);
-        resampled[3 * x + 1] = toByte(green);
-        resampled[3 * x + 2] = toByte(blue);
+        resampled[3 * std::size_t{x}] = toByte(red);
+        resampled[3 * std::size_t{x} + 1] = toByte(green);
+        resampled[3 * std::size_t{x} + 2] = toByte(blue);
       }
     }
     held_.push_back(std::move(resampled));

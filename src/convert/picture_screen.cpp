@@ -20,8 +20,9 @@ ScreenSize shapeKeeping(const DecodedPicture& picture) {
   constexpr std::uint32_t kColumns = 80;
   constexpr double kBoxWidth = kColumns * kGlyphWidth;
   const double rows = std::round(picture.height() * kBoxWidth / picture.width() / kTallGlyphHeight);
-  const double most = static_cast<double>(kLargestPictureCells / kColumns);
-  return {kColumns, static_cast<std::uint32_t>(std::clamp(rows, 1.0, most))};
+  constexpr std::uint64_t kMostRows = kLargestPictureCells / kColumns;
+  return {kColumns,
+          static_cast<std::uint32_t>(std::clamp(rows, 1.0, static_cast<double>(kMostRows)))};
 }
 
 std::string sizeText(std::uint32_t width, std::uint32_t height) {
@@ -82,10 +83,10 @@ bool convert(InputFile& input, const ConversionOptions& options, Screen* screen,
     return false;
   }
   std::string ignored;
-  const VgaGlyphs* short_ = vgaGlyphs(kShortGlyphHeight, &ignored);
+  const VgaGlyphs* shortGlyphs = vgaGlyphs(kShortGlyphHeight, &ignored);
   std::string how;
   Screen exact;
-  if (readExactScreen(picture, *tall, short_, &exact, &how) &&
+  if (readExactScreen(picture, *tall, shortGlyphs, &exact, &how) &&
       (!options.size || *options.size == exact.size) && keepsTo(exact, options.glyphs)) {
     notes.push_back("read as an exact text screen: " +
                     sizeText(exact.size.columns, exact.size.rows) + " cells of " + how);
@@ -97,7 +98,7 @@ bool convert(InputFile& input, const ConversionOptions& options, Screen* screen,
     Screen cells = Screen::blank(size);
     cells.iceColors = options.iceColors;
     const bool shortRows = size == ScreenSize{80, 43} || size == ScreenSize{80, 50};
-    const VgaGlyphs* glyphs = shortRows && short_ != nullptr ? short_ : tall;
+    const VgaGlyphs* glyphs = shortRows && shortGlyphs != nullptr ? shortGlyphs : tall;
     const std::uint32_t across = size.columns == 40 ? 2 * kGlyphWidth : kGlyphWidth;
     const auto height = static_cast<std::uint32_t>(glyphs->height);
     const PictureFit fit =

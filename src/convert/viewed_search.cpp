@@ -45,11 +45,14 @@ double labCurve(double ratio) {
   return ratio > kKnee ? std::cbrt(ratio) : 7.787 * ratio + 16.0 / 116.0;
 }
 
+// An index worked out in int, whose terms may be negative though it is not.
+std::size_t toIndex(int value) { return static_cast<std::size_t>(value); }
+
 // CIELAB's curve from 0 to 1 in steps of 1/kCurveSteps, read between them by a straight line:
 // off by less than 0.0005 in lightness, and many times quicker than a cube root.
 constexpr int kCurveSteps = 4096;
 
-std::array<float, kCurveSteps + 2> curveTable() {
+std::array<float, kCurveSteps + 2> curveTable() noexcept {
   std::array<float, kCurveSteps + 2> table{};
   for (std::size_t n = 0; n < table.size(); ++n) {
     table[n] = static_cast<float>(labCurve(static_cast<double>(n) / kCurveSteps));
@@ -143,7 +146,7 @@ void windowPass(const float* in, float* out, int lines, int lineStep, int length
         sum = k[2] * at(x) + k[1] * (at(x - 1) + at(x + 1)) + k[0] * (at(x - 2) + at(x + 2));
       } else {
         for (int d = std::max(-kWindowRadius, -x); d <= std::min(kWindowRadius, length - 1 - x); ++d) {
-          sum += k[static_cast<std::size_t>(d + kWindowRadius)] * at(x + d);
+          sum += k[toIndex(d + kWindowRadius)] * at(x + d);
         }
       }
       to[static_cast<std::ptrdiff_t>(x) * step] = sum;
@@ -269,10 +272,10 @@ ViewedSearch::ViewedSearch(const VgaGlyphs& glyphs, const std::vector<std::uint8
           float sum = 0;
           for (int u = std::max(0, px - radius_); u <= std::min(across - 1, px + radius_); ++u) {
             if ((shapeRows[shape][static_cast<std::size_t>(v)] >> static_cast<unsigned>(u / perColumn) & 1U) != 0) {
-              sum += kernel_[static_cast<std::size_t>(px - u + radius_)];
+              sum += kernel_[toIndex(px - u + radius_)];
             }
           }
-          byRow[static_cast<std::size_t>(v * footColumns_[p] + i)] = sum;
+          byRow[toIndex(v * footColumns_[p] + i)] = sum;
         }
       }
       for (int j = 0; j < footRows_; ++j) {
@@ -280,8 +283,8 @@ ViewedSearch::ViewedSearch(const VgaGlyphs& glyphs, const std::vector<std::uint8
         for (int i = 0; i < footColumns_[p]; ++i) {
           float sum = 0;
           for (int v = std::max(0, py - radius_); v <= std::min(high - 1, py + radius_); ++v) {
-            sum += kernel_[static_cast<std::size_t>(py - v + radius_)] *
-                   byRow[static_cast<std::size_t>(v * footColumns_[p] + i)];
+            sum += kernel_[toIndex(py - v + radius_)] *
+                   byRow[toIndex(v * footColumns_[p] + i)];
           }
           blurred[shape * footprint_ + static_cast<std::size_t>(j * footColumns_[p] + i)] = sum;
         }
@@ -340,6 +343,7 @@ void ViewedSearch::mixesFor(const std::uint8_t* band, std::uint32_t column, Tria
   float green = 0;
   float blue = 0;
   for (std::size_t y = 0; y < height_; ++y) {
+    // cppcheck-suppress redundantInitialization ; the cell's pixels in this row, read below
     const std::uint8_t* pixel = band + 3 * (y * across + std::size_t{column} * across_);
     for (std::size_t x = 0; x < across_; ++x, pixel += 3) {
       red += lin[pixel[0]];
@@ -466,7 +470,7 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
       const int x = 2 * gx;
       std::array<float, 6> sum{};
       for (int u = x - radius_; u <= x + radius_; ++u) {
-        const float w = kernel_[static_cast<std::size_t>(u - x + radius_)];
+        const float w = kernel_[toIndex(u - x + radius_)];
         const std::uint8_t* p = pixel(y, mirrored(u, widthPixels));
         const bool on = u >= 0 && u < widthPixels;
         for (std::size_t c = 0; c < 3; ++c) {
@@ -484,7 +488,7 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
     for (int gx = 0; gx < half; ++gx) {
       std::array<float, 6> sum{};
       for (int v = y - radius_; v <= y + radius_; ++v) {
-        const float w = kernel_[static_cast<std::size_t>(v - y + radius_)];
+        const float w = kernel_[toIndex(v - y + radius_)];
         const float* p = &acrossBlur[6 * (static_cast<std::size_t>(mirrored(v, pixelRows)) * static_cast<std::size_t>(half) + static_cast<std::size_t>(gx))];
         const bool on = v >= 0 && v < pixelRows;
         for (std::size_t c = 0; c < 3; ++c) {
@@ -553,7 +557,7 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
     const Colour3 g = vgaLinear(trial.background);
     for (int j = 0; j < footRows_; ++j) {
       for (int i = 0; i < footColumns_[p]; ++i) {
-        const auto k = static_cast<std::size_t>(j * footColumns_[p] + i);
+        const auto k = toIndex(j * footColumns_[p] + i);
         const std::size_t at = s.at(gy + j, gx + i);
         s.red[at] += sign * (g.red * cell[k] + (f.red - g.red) * glyph[k]);
         s.green[at] += sign * (g.green * cell[k] + (f.green - g.green) * glyph[k]);
@@ -612,11 +616,15 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
   // The passes.
   const int wideRows = footRows_ + 2 * kWindowRadius;
   const int wideColumns = std::max(footColumns_[0], footColumns_[1]) + 2 * kWindowRadius;
-  std::vector<float> newRed(footprint_), newGreen(footprint_), newBlue(footprint_);
+  std::vector<float> newRed(footprint_);
+  std::vector<float> newGreen(footprint_);
+  std::vector<float> newBlue(footprint_);
   // The lightness error's change, with the window's reach of zeros around the footprint.
   std::vector<float> change(static_cast<std::size_t>(wideRows * wideColumns));
-  std::vector<float> newColour(footprint_), bestColour(footprint_);
-  std::vector<float> newLightness(footprint_), bestLightness(footprint_);
+  std::vector<float> newColour(footprint_);
+  std::vector<float> bestColour(footprint_);
+  std::vector<float> newLightness(footprint_);
+  std::vector<float> bestLightness(footprint_);
   std::vector<float> acrossChange(static_cast<std::size_t>(wideRows * wideColumns));
   std::vector<float> windowChange(static_cast<std::size_t>(wideRows * wideColumns));
   std::vector<float> bestWindowChange(windowChange.size());
@@ -661,8 +669,8 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
           float own = 0;
           for (int j = jLow; j < jHigh; ++j) {
             for (int i = iLow; i < iHigh; ++i) {
-              const auto q = static_cast<std::size_t>(j * fc + i);
-              const auto padded = static_cast<std::size_t>((j + kWindowRadius) * wideColumns + i + kWindowRadius);
+              const auto q = toIndex(j * fc + i);
+              const auto padded = toIndex((j + kWindowRadius) * wideColumns + i + kWindowRadius);
               const std::size_t at = s.at(gy + j, gx + i);
               const float red = s.red[at] + (g.red - oldB.red) * cell[q] +
                                 ((f.red - g.red) * glyph[q] - (oldF.red - oldB.red) * oldGlyph[q]);
@@ -686,7 +694,7 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
           float windowed = 0;
           for (int j = 0; j < wideRows; ++j) {
             for (int i = 0; i < wideColumns; ++i) {
-              const float v = windowChange[static_cast<std::size_t>(j * wideColumns + i)];
+              const float v = windowChange[toIndex(j * wideColumns + i)];
               const float u = s.windowed[s.at(gy - kWindowRadius + j, gx - kWindowRadius + i)];
               windowed += s.meanWeight[s.at(gy - kWindowRadius + j, gx - kWindowRadius + i)] * (2 * u + v) * v;
             }
@@ -708,7 +716,7 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
         addCell(chosen, row, column, 1.0F);
         for (int j = jLow; j < jHigh; ++j) {
           for (int i = iLow; i < iHigh; ++i) {
-            const auto q = static_cast<std::size_t>(j * fc + i);
+            const auto q = toIndex(j * fc + i);
             const std::size_t at = s.at(gy + j, gx + i);
             s.colourError[at] = bestColour[q];
             s.lightnessError[at] = bestLightness[q];
@@ -717,7 +725,7 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
         for (int j = 0; j < wideRows; ++j) {
           for (int i = 0; i < wideColumns; ++i) {
             s.windowed[s.at(gy - kWindowRadius + j, gx - kWindowRadius + i)] +=
-                bestWindowChange[static_cast<std::size_t>(j * wideColumns + i)];
+                bestWindowChange[toIndex(j * wideColumns + i)];
           }
         }
         std::swap(trials[0], trials[bestTrial]);

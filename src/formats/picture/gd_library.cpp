@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 
@@ -19,9 +20,9 @@ void keepMessage(int /*priority*/, const char* format, va_list arguments) {
   if (!gdMessage().empty()) {
     return;
   }
-  char text[256];
-  std::vsnprintf(text, sizeof text, format, arguments);
-  std::string line(text);
+  std::array<char, 256> text{};
+  static_cast<void>(std::vsnprintf(text.data(), text.size(), format, arguments));
+  std::string line(text.data());
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) {
     line.pop_back();
   }
@@ -54,7 +55,7 @@ const GdLibrary* openGd(std::string* error) {
 }
 
 QuietStandardError::QuietStandardError() {
-  std::fflush(stderr);
+  static_cast<void>(std::fflush(stderr));
   const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (nowhere < 0) {
     return;
@@ -68,7 +69,7 @@ QuietStandardError::QuietStandardError() {
 
 QuietStandardError::~QuietStandardError() {
   if (saved_ >= 0) {
-    std::fflush(stderr);
+    static_cast<void>(std::fflush(stderr));
     dup2(saved_, STDERR_FILENO);
     close(saved_);
   }

@@ -48,9 +48,10 @@ void DecodedPicture::row(std::uint32_t y, std::uint8_t* rgb) const {
               << 24U;
     }
     const unsigned alpha = colour >> 24U & 0x7FU;
-    rgb[3 * x] = overBlack(colour >> 16U & 0xFFU, alpha);
-    rgb[3 * x + 1] = overBlack(colour >> 8U & 0xFFU, alpha);
-    rgb[3 * x + 2] = overBlack(colour & 0xFFU, alpha);
+    std::uint8_t* pixel = rgb + 3 * std::size_t{x};
+    pixel[0] = overBlack(colour >> 16U & 0xFFU, alpha);
+    pixel[1] = overBlack(colour >> 8U & 0xFFU, alpha);
+    pixel[2] = overBlack(colour & 0xFFU, alpha);
   }
 }
 

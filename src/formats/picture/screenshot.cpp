@@ -92,8 +92,8 @@ bool readAs(const DecodedPicture& picture, const VgaGlyphs& glyphs, const Geomet
       int other = -1;
       GlyphRows rows{};
       for (std::uint32_t y = 0; y < cellHeight; ++y) {
-        const int* line =
-            &colours[std::size_t{y} * picture.width() + std::size_t{column} * cellWidth];
+        const std::size_t lineStart = std::size_t{y} * picture.width();
+        const int* line = colours.data() + lineStart + std::size_t{column} * cellWidth;
         for (std::uint32_t x = 0; x < geometry.glyphColumns; ++x) {
           const std::uint32_t at = geometry.doubled ? 2 * x : x;
           if (geometry.doubled && line[at] != line[at + 1]) {
@@ -140,6 +140,7 @@ bool readAs(const DecodedPicture& picture, const VgaGlyphs& glyphs, const Geomet
         }
       }
       brightBackground = brightBackground || background >= 8;
+      // cppcheck-suppress redundantInitialization ; a pointer to the cell, written through below
       std::uint8_t* cell = &read.cells[2 * (std::size_t{row} * size.columns + column)];
       cell[0] = character;
       cell[1] = static_cast<std::uint8_t>(background << 4 | foreground);
@@ -152,10 +153,10 @@ bool readAs(const DecodedPicture& picture, const VgaGlyphs& glyphs, const Geomet
 
 }  // namespace
 
-bool readExactScreen(const DecodedPicture& picture, const VgaGlyphs& tall, const VgaGlyphs* short_,
+bool readExactScreen(const DecodedPicture& picture, const VgaGlyphs& tall, const VgaGlyphs* shortGlyphs,
                      Screen* screen, std::string* how) {
   for (const Geometry& geometry : kGeometries) {
-    const VgaGlyphs* glyphs = geometry.height == kShortGlyphHeight ? short_ : &tall;
+    const VgaGlyphs* glyphs = geometry.height == kShortGlyphHeight ? shortGlyphs : &tall;
     if (glyphs != nullptr && readAs(picture, *glyphs, geometry, screen)) {
       const std::uint32_t width = geometry.glyphColumns * (geometry.doubled ? 2 : 1);
       *how = std::to_string(width) + " x " + std::to_string(geometry.height) + " pixels";

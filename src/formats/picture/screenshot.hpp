@@ -13,7 +13,7 @@
 #include "formats/screen/screen.hpp"
 
 // The screen that draws `picture` exactly, into `screen`, and true; `how` says its cells'
-// size ("9 x 16 pixels"). False when no grid of cells draws it. `tall` and `short_` are the
-// glyphs of the 16- and 8-row fonts; `short_` may be null.
-bool readExactScreen(const DecodedPicture& picture, const VgaGlyphs& tall, const VgaGlyphs* short_,
+// size ("9 x 16 pixels"). False when no grid of cells draws it. `tall` and `shortGlyphs` are the
+// glyphs of the 16- and 8-row fonts; `shortGlyphs` may be null.
+bool readExactScreen(const DecodedPicture& picture, const VgaGlyphs& tall, const VgaGlyphs* shortGlyphs,
                      Screen* screen, std::string* how);

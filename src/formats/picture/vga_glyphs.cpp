@@ -35,7 +35,7 @@ std::optional<VgaGlyphs> drawGlyphs(int height, std::string* error) {
     for (std::uint32_t x = 0; x < picture.width(); ++x) {
       const std::size_t character =
           y / static_cast<std::uint32_t>(height) * kColumns + x / kGlyphWidth;
-      if (character < 256 && row[3 * x] + row[3 * x + 1] + row[3 * x + 2] != 0) {
+      if (character < 256 && row[3 * std::size_t{x}] + row[3 * std::size_t{x} + 1] + row[3 * std::size_t{x} + 2] != 0) {
         glyphs.rows[character][y % static_cast<std::uint32_t>(height)] |=
             static_cast<std::uint16_t>(1U << (x % kGlyphWidth));
       }
@@ -48,13 +48,13 @@ std::optional<VgaGlyphs> drawGlyphs(int height, std::string* error) {
 
 const VgaGlyphs* vgaGlyphs(int height, std::string* error) {
   static std::optional<VgaGlyphs> tall;
-  static std::optional<VgaGlyphs> short_;
+  static std::optional<VgaGlyphs> shortGlyphs;
   static std::string tallFailure;
   static std::string shortFailure;
   static bool tallDrawn = false;
   static bool shortDrawn = false;
   const bool isShort = height == kShortGlyphHeight;
-  std::optional<VgaGlyphs>& glyphs = isShort ? short_ : tall;
+  std::optional<VgaGlyphs>& glyphs = isShort ? shortGlyphs : tall;
   std::string& failure = isShort ? shortFailure : tallFailure;
   bool& drawn = isShort ? shortDrawn : tallDrawn;
   if (!drawn) {
