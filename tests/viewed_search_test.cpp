@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "convert/closest_screen.hpp"
@@ -280,23 +281,43 @@ TEST(ViewedSearchTest, AFlatPictureKeepsEachCellsOwnChoice) {
 }
 
 TEST(ViewedSearchTest, ASmoothPictureGetsNoPatternItLacks) {
-  // Greys from 110 to 150 with no detail: a dither comes closer in tone than the greys VGA has,
-  // but draws a pattern (the glyphs' ninth column at least) that the picture lacks. Seen from a
-  // distance, the screen's structure is no further from the picture's than that of the cells
-  // chosen each on its own: their structural similarity (lightness, a window of 1.5 pixels) at
-  // most 0.01 lower.
-  for (const bool ice : {false, true}) {
-    for (const Geometry g : {Geometry{10, 4, 9, 16}, Geometry{6, 4, 18, 16}}) {
+  // Slopes with no detail: a dither comes closer in tone than the colours VGA has, but draws a
+  // pattern (the glyphs' ninth column at least) that the picture lacks. Seen from a distance,
+  // the screen's structure is no further from the picture's than that of the cells chosen each
+  // on its own: their structural similarity (lightness, a window of 1.5 pixels) at most 0.01
+  // lower. Mid greys at 80 and 40 columns, with and without iCE colours; and a pale wood colour
+  // without them at 40, where only a bright foreground over a darker background mixes it, so
+  // that the background shows in every ninth column, two pixels wide.
+  const Geometry both[] = {{10, 4, 9, 16}, {6, 4, 18, 16}};
+  const Geometry wide[] = {{6, 4, 18, 16}};
+  const struct {
+    Pixel left;
+    Pixel right;
+    bool ice;
+    std::span<const Geometry> geometries;
+  } cases[] = {
+      {{110, 110, 110}, {150, 150, 150}, false, both},
+      {{110, 110, 110}, {150, 150, 150}, true, both},
+      {{215, 190, 150}, {240, 220, 185}, false, wide},
+  };
+  for (const auto& c : cases) {
+    for (const Geometry& g : c.geometries) {
       const double width = g.columns * g.across;
+      const auto between = [&](std::uint8_t from, std::uint8_t to, int x) {
+        return level(from + (to - from) * x / width);
+      };
       const Picture picture = pictureOf(g, [&](int x, int) {
-        const std::uint8_t grey = level(110 + 40 * x / width);
-        return Pixel{grey, grey, grey};
+        return Pixel{between(c.left.red, c.right.red, x), between(c.left.green, c.right.green, x),
+                     between(c.left.blue, c.right.blue, x)};
       });
       const double own =
-          structuralSimilarity(picture, drawn(searched(picture, g, optionsOf(false, ice)), g), g.across);
+          structuralSimilarity(picture, drawn(searched(picture, g, optionsOf(false, c.ice)), g), g.across);
       const double viewedToo =
-          structuralSimilarity(picture, drawn(searched(picture, g, optionsOf(true, ice)), g), g.across);
-      EXPECT_GE(viewedToo, own - 0.01) << g.across << " across, ice " << ice;
+          structuralSimilarity(picture, drawn(searched(picture, g, optionsOf(true, c.ice)), g), g.across);
+      EXPECT_GE(viewedToo, own - 0.01) << int{c.left.red} << "," << int{c.left.green} << ","
+                                       << int{c.left.blue} << " on, " << g.across
+                                       << " across, ice " << c.ice << ": " << viewedToo
+                                       << " against " << own;
     }
   }
 }

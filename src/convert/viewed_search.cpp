@@ -21,6 +21,12 @@ constexpr float kC1 = 1.0F;
 constexpr float kC2 = 9.0F;
 constexpr float kStructureWeight = 200.0F;
 constexpr float kMeanWeight = 3.0F;
+// Without iCE colours a background is one of the eight dark ones, so a pale colour between
+// VGA's is mixed from a bright foreground over a darker background, and every shade's ninth
+// column shows that background: a stripe in every cell that the viewing blur keeps. There the
+// pattern weighs more, rising from lightness kPaleFrom to (1 + kPaleWeight) times at white.
+constexpr float kPaleFrom = 60.0F;
+constexpr float kPaleWeight = 2.0F;
 // The mixes each cell tries beside its own alternatives; the passes at most; rows a strip.
 constexpr std::size_t kMixAlternatives = 4;
 constexpr std::size_t kTrials = kCellAlternatives + kMixAlternatives;
@@ -528,7 +534,10 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
     windowBlur(square.data(), s.rows, s.columns, scratch.data(), meanSquare.data());
     for (std::size_t i = 0; i < points; ++i) {
       const float variance = std::max(0.0F, meanSquare[i] - mean[i] * mean[i]);
-      const float pattern = s.inside[i] / (2 * variance + kC2);
+      float pattern = s.inside[i] / (2 * variance + kC2);
+      if (!ice_) {
+        pattern *= 1 + kPaleWeight * std::clamp((mean[i] - kPaleFrom) / (100 - kPaleFrom), 0.0F, 1.0F);
+      }
       square[i] = pattern;  // reused: the pattern weight before the window
       s.meanWeight[i] = pattern - s.inside[i] * kMeanWeight / (2 * mean[i] * mean[i] + kC1);
     }

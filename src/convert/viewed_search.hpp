@@ -13,7 +13,10 @@
 //   local mean and in local pattern, as the structural similarity index measures it (a window
 //   of 1.5 pixels): each pixel's share of the difference's local variance over the picture's
 //   own local variance (so that a pattern added where the picture is smooth weighs most), and
-//   of its local mean's square over the picture's local brightness.
+//   of its local mean's square over the picture's local brightness. Without iCE colours the
+//   pattern weighs up to three times more where the picture is pale: there only a bright
+//   foreground over a darker background mixes a colour, and each glyph's ninth column shows
+//   the background.
 // The eye mixes a dither of two colours into a third, which lowers the colour error; the
 // dither's pattern raises the structure error where the picture is smooth. Weighing the two
 // tells, cell by cell, where dithering pays. A cell whose picture is flat (no channel moving
