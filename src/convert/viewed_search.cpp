@@ -277,7 +277,8 @@ ViewedSearch::ViewedSearch(const VgaGlyphs& glyphs, const std::vector<std::uint8
           const int px = 2 * (footLeft_[p] + i) - parity;  // relative to the cell's left edge
           float sum = 0;
           for (int u = std::max(0, px - radius_); u <= std::min(across - 1, px + radius_); ++u) {
-            if ((shapeRows[shape][static_cast<std::size_t>(v)] >> static_cast<unsigned>(u / perColumn) & 1U) != 0) {
+            const unsigned glyphRow = shapeRows[shape][static_cast<std::size_t>(v)];
+            if ((glyphRow >> static_cast<unsigned>(u / perColumn) & 1U) != 0) {
               sum += kernel_[toIndex(px - u + radius_)];
             }
           }

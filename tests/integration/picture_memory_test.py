@@ -5,7 +5,9 @@ BMP of as many become an 80 x 25 screen; under 200 MiB, where neither the BMP's 
 libgd's picture fit, each is refused in one line, no output made; never is cellconv killed by a
 signal. One pixel past the bound is refused by its header alone.
 
-usage: picture_memory_test.py CELLCONV
+usage: picture_memory_test.py CELLCONV [sanitized]
+Exit status 77 (skipped) for a CELLCONV built with AddressSanitizer ("sanitized"), which maps
+terabytes of shadow memory as it starts, more than any address-space limit lets it.
 """
 import os
 import resource
@@ -56,6 +58,9 @@ def limited(limit):
 
 def main():
     cellconv = sys.argv[1]
+    if sys.argv[2:] == ["sanitized"]:
+        print("SKIP: AddressSanitizer cannot start under an address-space limit")
+        return 77
     results = []
     with tempfile.TemporaryDirectory() as work:
         for name, width, height, colour, rows in (("colour.png", 10000, 10000, 2, None),
