@@ -68,7 +68,7 @@ git -C "$repo" archive --format=tar HEAD | tar -C "$root/home/user/cellpack" -x
 # LANG, as the root shell of a new machine has none.
 script=$(printf 'set -e\ncd /home/user/cellpack\n')
 for line in "${quick_start[@]}"; do
-  script+=$(printf '\necho "+ %s"\nSECONDS=0\n%s\necho "-- $SECONDS s"\n' "${line//\"/\\\"}" "$line")
+  script+=$(printf '\nprintf "+ %%s\\n" %q\nSECONDS=0\n%s\necho "-- $SECONDS s"\n' "$line" "$line")
 done
 unshare -m bash -c '
   set -e
