@@ -170,6 +170,8 @@ TEST(PictureHeaderTest, SaysWhatIsWrongWithABadPicture) {
        "the JPEG picture's frame header is too short"},
       {"GIF cut in its screen's flags", "GIF89a\x08\0\x08\0\x80"s, "the GIF picture is cut short"},
       {"BMP cut in its OS/2 header", os2Bmp().substr(0, 20), "the BMP picture is cut short"},
+      {"BMP of the OS/2 kind cut in its pixels", os2Bmp().substr(0, os2Bmp().size() - 1),
+       "the BMP picture is cut short"},
       {"BMP cut in its bitmap header", bmp.substr(0, 32), "the BMP picture is cut short"},
       {"BMP of a negative width", withLittle(bmp, 18, 0xFFFFFFFC, 4),
        "the BMP picture's header gives it a negative width"},
