@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "picture_bytes.hpp"
@@ -60,6 +62,26 @@ std::string gif(std::uint32_t width, std::uint32_t height, int frames, bool trai
   return file + (trailer ? "\x3B" : "");
 }
 
+// A GIF frame with a local colour table of 4 colours after its descriptor.
+std::string gifFrameWithColours(std::uint32_t width, std::uint32_t height) {
+  return "\x2C"s + little(0, 2) + little(0, 2) + little(width, 2) + little(height, 2) + "\x81"s +
+         std::string(12, '\x40') + "\x02\x02\x4C\x01\0"s;
+}
+
+// `file` with `bytes` bytes at `at` replaced by `value`, least significant first.
+std::string withLittle(std::string file, std::size_t at, std::uint32_t value, int bytes) {
+  std::string field;
+  putLittle(field, value, bytes);
+  return file.replace(at, field.size(), field);
+}
+
+// An OS/2 BMP of 2 x 2 pixels at 24 bits: the 12-byte header with 16-bit sizes.
+std::string os2Bmp() {
+  std::string file = "BM"s + little(26 + 16, 4) + little(0, 4) + little(26, 4) + little(12, 4) +
+                     little(2, 2) + little(2, 2) + little(1, 2) + little(24, 2);
+  return file + std::string(16, '\x11');
+}
+
 TEST(PictureHeaderTest, ReadsTheSizeAndFramesOfEachKind) {
   const struct {
     const char* name;
@@ -76,6 +98,18 @@ TEST(PictureHeaderTest, ReadsTheSizeAndFramesOfEachKind) {
       {"GIF without its trailer", gif(16, 16, 2, false), PictureKind::kGif, 16, 16, 2},
       {"BMP", bmpOf(3, 2, std::vector<Pixel>(6, vga(1))), PictureKind::kBmp, 3, 2, 1},
       {"10,000 x 10,000 pixels, the most", png(10000, 10000), PictureKind::kPng, 10000, 10000, 1},
+      {"GIF frames with colour tables of their own",
+       gif(8, 4, 0, false) + gifFrameWithColours(8, 4) + gifFrameWithColours(8, 4) + "\x3B",
+       PictureKind::kGif, 8, 4, 2},
+      {"GIF frame of 10,000 x 10,000 pixels",
+       "GIF89a"s + little(8, 2) + little(8, 2) + "\0\0\0"s + gifFrame(10000, 10000) + "\x3B",
+       PictureKind::kGif, 8, 8, 1},
+      {"JPEG with its Huffman tables before its frame",
+       "\xFF\xD8"s + "\xFF\xC4"s + big(6, 2) + "\x00\x01\x02\x03"s + jpeg(24, 16).substr(2),
+       PictureKind::kJpeg, 24, 16, 1},
+      {"BMP top down", withLittle(bmpOf(3, 2, std::vector<Pixel>(6, vga(1))), 22, 0xFFFFFFFE, 4),
+       PictureKind::kBmp, 3, 2, 1},
+      {"BMP of the OS/2 kind", os2Bmp(), PictureKind::kBmp, 2, 2, 1},
   };
   for (const auto& c : cases) {
     PictureHeader header;
@@ -123,11 +157,35 @@ TEST(PictureHeaderTest, SaysWhatIsWrongWithABadPicture) {
        "a frame of the GIF picture is 65535 x 65535 pixels, more than the 100000000 pixels a "
        "picture may have"},
       {"BMP cut short", bmp.substr(0, bmp.size() - 1), "the BMP picture is cut short"},
+      {"PNG cut in a chunk's length and type", png(8, 8).substr(0, 16),
+       "the PNG picture is cut short"},
+      {"PNG cut in its last chunk's data",
+       "\x89PNG\r\n\x1A\n"s + chunk("IHDR", big(8, 4) + big(8, 4) + "\x08\x02\0\0\0"s) +
+           chunk("IDAT", std::string(20, 'x')).substr(0, 27),
+       "the PNG picture is cut short"},
+      {"JPEG cut in its first marker", "\xFF\xD8\xFF"s, "the JPEG picture is cut short"},
+      {"JPEG cut after a 0xFF in its scan", jpeg(8, 8, false) + "\xFF",
+       "the JPEG picture is cut short"},
+      {"JPEG frame header of 5 bytes", "\xFF\xD8\xFF\xC0"s + big(5, 2) + "\x08\0\x08\xFF\xD9"s,
+       "the JPEG picture's frame header is too short"},
+      {"GIF cut in its screen's flags", "GIF89a\x08\0\x08\0\x80"s, "the GIF picture is cut short"},
+      {"BMP cut in its OS/2 header", os2Bmp().substr(0, 20), "the BMP picture is cut short"},
+      {"BMP of the OS/2 kind cut in its pixels", os2Bmp().substr(0, os2Bmp().size() - 1),
+       "the BMP picture is cut short"},
+      {"BMP cut in its bitmap header", bmp.substr(0, 32), "the BMP picture is cut short"},
+      {"BMP of a negative width", withLittle(bmp, 18, 0xFFFFFFFC, 4),
+       "the BMP picture's header gives it a negative width"},
+      {"BMP whose pixels start past its end", withLittle(bmp, 10, 0xFFFFFF00, 4),
+       "the BMP picture is cut short"},
   };
   for (const auto& c : cases) {
+    // A copy of exactly the file's size, so that a read past its end is one past the buffer.
+    const auto exact = std::make_unique<char[]>(c.bytes.size());
+    std::copy(c.bytes.begin(), c.bytes.end(), exact.get());
     PictureHeader header;
     std::string error;
-    EXPECT_FALSE(readPictureHeader(c.bytes, &header, &error)) << c.name;
+    EXPECT_FALSE(readPictureHeader(std::string_view(exact.get(), c.bytes.size()), &header, &error))
+        << c.name;
     EXPECT_EQ(error, c.error) << c.name;
   }
 }

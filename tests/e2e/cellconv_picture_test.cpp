@@ -146,6 +146,20 @@ TEST_F(CellconvPictureTest, TellsAPicturesSizeAndTheScreenItBecomes) {
   EXPECT_NE(info.out.find(textLines("listing lines: 502, from 30000 to 35010\n")),
             std::string::npos)
       << info.out;
+  // 40 columns draw cells 18 pixels wide, 80 x 50 glyphs 8 rows tall: both boxes are 720 x 400,
+  // and 90 x 32 pixels take s = min(720 / 90, 400 / 32) = 8, 720 x 256 at (400 - 256) / 2 = 72.
+  for (const char* size : {"40x25", "80x50"}) {
+    const std::string columns = std::string(size).substr(0, 2);
+    const std::string rows = std::string(size).substr(3);
+    const RunResult run =
+        runCellconv("", {.args = {"--size", size, path("halves.bmp"), path("halves.bin")}});
+    EXPECT_EQ(run.err, said("halves.bmp", "screen " + columns + " x " + rows +
+                                              " cells, 720 x 400 pixels; the BMP picture, 90 x "
+                                              "32 pixels, fitted to 720 x 256 of them from pixel "
+                                              "0,72"))
+        << size;
+    EXPECT_EQ(run.exitStatus, 0) << size;
+  }
 }
 
 TEST_F(CellconvPictureTest, ReadsAScreenshotAsItsCellsAndPicturesFromStandardInput) {
