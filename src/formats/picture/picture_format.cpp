@@ -97,11 +97,19 @@ bool decodePicture(std::string_view bytes, DecodedPicture* picture, std::string*
     return false;
   }
   picture->image_ = std::make_unique<DecodedPicture::Image>(gd, image);
-  if (static_cast<std::uint32_t>(gdImageSX(image)) != header.width ||
-      static_cast<std::uint32_t>(gdImageSY(image)) != header.height) {
-    // A GIF's first frame may be smaller than its logical screen: libgd gives the frame.
-    header.width = static_cast<std::uint32_t>(gdImageSX(image));
-    header.height = static_cast<std::uint32_t>(gdImageSY(image));
+  const auto decodedWidth = static_cast<std::uint32_t>(gdImageSX(image));
+  const auto decodedHeight = static_cast<std::uint32_t>(gdImageSY(image));
+  if (decodedWidth != header.width || decodedHeight != header.height) {
+    // A GIF's first frame may be smaller than its logical screen: libgd gives the frame. Any
+    // other picture is the size its header says, which the pixel bound was held to.
+    if (header.kind != PictureKind::kGif) {
+      *error = "the " + kind + " picture's header says " + std::to_string(header.width) + " x " +
+               std::to_string(header.height) + " pixels, but libgd read " +
+               std::to_string(decodedWidth) + " x " + std::to_string(decodedHeight);
+      return false;
+    }
+    header.width = decodedWidth;
+    header.height = decodedHeight;
   }
   picture->header_ = header;
   picture->transparent_ = false;
