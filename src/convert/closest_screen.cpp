@@ -6,29 +6,16 @@
 #include <limits>
 #include <map>
 
+#include "convert/cielab.hpp"
 #include "formats/screen/vga_palette.hpp"
 
 namespace {
 
-// sRGB's transfer function, from a byte to linear light.
-double linearLight(int level) {
-  const double value = level / 255.0;
-  return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-}
-
-double labCurve(double ratio) {
-  constexpr double kKnee = 0.008856;
-  return ratio > kKnee ? std::cbrt(ratio) : 7.787 * ratio + 16.0 / 116.0;
-}
-
 Lab labOfLinear(double red, double green, double blue) {
-  // sRGB's primaries to XYZ, relative to D65 white.
-  const double x = (0.412453 * red + 0.357580 * green + 0.180423 * blue) / 0.95047;
-  const double y = 0.212671 * red + 0.715160 * green + 0.072169 * blue;
-  const double z = (0.019334 * red + 0.119193 * green + 0.950227 * blue) / 1.08883;
-  const double fx = labCurve(x);
-  const double fy = labCurve(y);
-  const double fz = labCurve(z);
+  const WhiteRelativeXyz<double> xyz = whiteRelativeXyz(red, green, blue);
+  const double fx = labCurve(xyz.x);
+  const double fy = labCurve(xyz.y);
+  const double fz = labCurve(xyz.z);
   return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "convert/cielab.hpp"
 #include "formats/screen/vga_palette.hpp"
 
 namespace {
@@ -40,16 +41,7 @@ constexpr float kLeast = 1e-3F;
 int floorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
 int ceilHalf(int value) { return floorHalf(value + 1); }
 
-float linearLevel(int level) {
-  const double value = level / 255.0;
-  return static_cast<float>(value <= 0.04045 ? value / 12.92
-                                             : std::pow((value + 0.055) / 1.055, 2.4));
-}
-
-double labCurve(double ratio) {
-  constexpr double kKnee = 0.008856;
-  return ratio > kKnee ? std::cbrt(ratio) : 7.787 * ratio + 16.0 / 116.0;
-}
+float linearLevel(int level) { return static_cast<float>(linearLight(level)); }
 
 // An index worked out in int, whose terms may be negative though it is not.
 std::size_t toIndex(int value) { return static_cast<std::size_t>(value); }
@@ -83,9 +75,10 @@ struct LabF {
 
 // Light below 0 (a rounding) or above 1 is read as 0 or 1 by the curve's table.
 LabF labOfLinear(float red, float green, float blue) {
-  const float fx = curve((0.412453F * red + 0.357580F * green + 0.180423F * blue) / 0.95047F);
-  const float fy = curve(0.212671F * red + 0.715160F * green + 0.072169F * blue);
-  const float fz = curve((0.019334F * red + 0.119193F * green + 0.950227F * blue) / 1.08883F);
+  const WhiteRelativeXyz<float> xyz = whiteRelativeXyz(red, green, blue);
+  const float fx = curve(xyz.x);
+  const float fy = curve(xyz.y);
+  const float fz = curve(xyz.z);
   return {116.0F * fy - 16.0F, 500.0F * (fx - fy), 200.0F * (fy - fz)};
 }
 
