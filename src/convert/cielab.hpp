@@ -31,3 +31,14 @@ WhiteRelativeXyz<Real> whiteRelativeXyz(Real red, Real green, Real blue) {
           Real(0.212671) * red + Real(0.715160) * green + Real(0.072169) * blue,
           (Real(0.019334) * red + Real(0.119193) * green + Real(0.950227) * blue) / Real(1.08883)};
 }
+
+// CIELAB of linear light as a `Lab` of lightness, a and b, with CIELAB's curve worked out by
+// `curve`: labCurve itself, or a quicker table of it.
+template <typename Lab, typename Real, typename Curve>
+Lab labOfLinearLight(Real red, Real green, Real blue, Curve curve) {
+  const WhiteRelativeXyz<Real> xyz = whiteRelativeXyz(red, green, blue);
+  const Real fx = curve(xyz.x);
+  const Real fy = curve(xyz.y);
+  const Real fz = curve(xyz.z);
+  return {Real(116) * fy - Real(16), Real(500) * (fx - fy), Real(200) * (fy - fz)};
+}

@@ -12,11 +12,7 @@
 namespace {
 
 Lab labOfLinear(double red, double green, double blue) {
-  const WhiteRelativeXyz<double> xyz = whiteRelativeXyz(red, green, blue);
-  const double fx = labCurve(xyz.x);
-  const double fy = labCurve(xyz.y);
-  const double fz = labCurve(xyz.z);
-  return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+  return labOfLinearLight<Lab>(red, green, blue, labCurve);
 }
 
 // Errors that differ by less than this share of them are equal: the earlier glyph keeps it.

@@ -75,11 +75,7 @@ struct LabF {
 
 // Light below 0 (a rounding) or above 1 is read as 0 or 1 by the curve's table.
 LabF labOfLinear(float red, float green, float blue) {
-  const WhiteRelativeXyz<float> xyz = whiteRelativeXyz(red, green, blue);
-  const float fx = curve(xyz.x);
-  const float fy = curve(xyz.y);
-  const float fz = curve(xyz.z);
-  return {116.0F * fy - 16.0F, 500.0F * (fx - fy), 200.0F * (fy - fz)};
+  return labOfLinearLight<LabF>(red, green, blue, curve);
 }
 
 // CIEDE2000's weights near a colour, as a quadratic form of the differences in L, a and b:
