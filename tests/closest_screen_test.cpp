@@ -45,25 +45,30 @@ std::set<int> coloursDrawn(std::pair<int, int> cell) {
   return colours;
 }
 
-TEST(ClosestScreenTest, AFlatColourIsItsNearestVgaColourInLab) {
-  // The nearest by squared CIELAB distance (D65, as skimage's rgb2lab measures it) with a and b
-  // weighted 0.4; where the nearest is bright and backgrounds are dark, a full block of it.
+TEST(ClosestScreenTest, AFlatColourIsItsNearestVgaColourInTheSearchSpace) {
+  // The nearest by squared distance in the search space: CIELAB (D65, as skimage's rgb2lab
+  // measures it) with lightness L / 2 + 5 sqrt(L), the a axis stretched by CIEDE2000's 1 + G
+  // and chroma C' taken to ln(1 + 0.045 C') / 0.045 along its hue; where the nearest is bright
+  // and backgrounds are dark, a full block of it.
   const struct {
     Pixel colour;
     bool ice;
     int character;
     int attribute;
   } cases[] = {
-      {{0, 0, 170}, false, ' ', 0x10},        // the VGA's blue itself
-      {{30, 30, 90}, false, ' ', 0x00},       // black (509), not blue (548), as RGB would say
-      {{220, 170, 150}, false, ' ', 0x70},    // skin: light grey (103) before light red (617)
-      {{128, 128, 128}, false, ' ', 0x70},    // light grey (257) before dark grey (304)
-      {{200, 40, 40}, false, ' ', 0x40},      // red (94) before brown (180)
-      {{255, 128, 0}, false, 0xDB, 0x0C},     // light red (344), not brown (539) as unweighted
-      {{40, 90, 40}, false, 0xDB, 0x08},      // dark grey (224) before brown (855)
-      {{255, 255, 85}, false, 0xDB, 0x0E},    // yellow, bright: a block of it
-      {{255, 255, 85}, true, ' ', 0xE0},      // with iCE colours, a bright background
-      {{250, 250, 250}, false, 0xDB, 0x0F},   // white
+      {{0, 0, 170}, false, ' ', 0x10},       // the VGA's blue itself
+      {{30, 30, 90}, false, ' ', 0x10},      // blue (234), not black (1286)
+      {{15, 30, 70}, false, ' ', 0x10},      // a dull navy: blue (477) before black (913)
+      {{40, 40, 40}, false, 0xDB, 0x08},     // a dark grey: dark grey (400) before black (791)
+      {{20, 20, 20}, false, ' ', 0x00},      // near black: black (247) before dark grey (1050)
+      {{220, 170, 150}, false, ' ', 0x70},   // skin: light grey (297) before light red (390)
+      {{128, 128, 128}, false, ' ', 0x70},   // light grey (172) before dark grey (233)
+      {{200, 40, 40}, false, ' ', 0x40},     // red (79) before light red (192)
+      {{255, 100, 0}, false, 0xDB, 0x0C},    // light red (189) before brown (253)
+      {{40, 90, 40}, false, 0xDB, 0x08},     // dark grey (484) before green (733)
+      {{255, 255, 85}, false, 0xDB, 0x0E},   // yellow, bright: a block of it
+      {{255, 255, 85}, true, ' ', 0xE0},     // with iCE colours, a bright background
+      {{250, 250, 250}, false, 0xDB, 0x0F},  // white
   };
   for (const auto& c : cases) {
     ClosestScreenOptions options;
@@ -91,8 +96,8 @@ TEST(ClosestScreenTest, TwoFlatHalvesAreTheHalfBlockBetweenThem) {
       {"blue over yellow", [&](int, int y) { return y < 8 ? blue : yellow; }, false, 0xDC, 0x1E},
       {"white left of red", [&](int x, int) { return x < 4 ? white : red; }, false, 0xDD, 0x4F},
       {"red left of white", [&](int x, int) { return x < 4 ? red : white; }, false, 0xDE, 0x4F},
-      {"red left of white, 40 columns", [&](int x, int) { return x < 8 ? red : white; }, true,
-       0xDE, 0x4F},
+      {"red left of white, 40 columns", [&](int x, int) { return x < 8 ? red : white; }, true, 0xDE,
+       0x4F},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(cellFor(c.at, {}, c.wide), std::pair(c.character, c.attribute)) << c.name;
@@ -105,9 +110,8 @@ TEST(ClosestScreenTest, TwoFlatHalvesAreTheHalfBlockBetweenThem) {
 TEST(ClosestScreenTest, AGlyphDrawnIsFoundWithItsNinthColumn) {
   // ─ (0xC4) runs into the ninth column; - (0x2D) and the other dashes do not.
   for (const int character : {0x41, 0xC4, 0xC5, 0xB3, 0x2D, 0xFB}) {  // A ─ ┼ │ - √
-    const auto cell = cellFor([character](int x, int y) {
-      return glyphs().lit(character, x, y) ? vga(15) : vga(1);
-    });
+    const auto cell = cellFor(
+        [character](int x, int y) { return glyphs().lit(character, x, y) ? vga(15) : vga(1); });
     EXPECT_EQ(cell, std::pair(character, 0x1F)) << character;
   }
 }

@@ -250,7 +250,8 @@ ClosestScreenOptions optionsOf(bool carry, bool ice, GlyphChoice choice = GlyphC
 TEST(ViewedSearchTest, AFlatPictureKeepsEachCellsOwnChoice) {
   // Colours between VGA's that a dither would mix (grey 128 between dark and light grey, a pale
   // green, skin, a dark blue-grey): the flat picture stays its nearest colour, cell by cell as
-  // the first stage's table has it, at 80 and at 40 columns, with and without iCE colours.
+  // the first stage's table has it (closest_screen_test.cpp), at 80 and at 40 columns, with
+  // and without iCE colours.
   const struct {
     Pixel colour;
     bool ice;
@@ -260,7 +261,7 @@ TEST(ViewedSearchTest, AFlatPictureKeepsEachCellsOwnChoice) {
       {{128, 128, 128}, false, ' ', 0x70},
       {{128, 128, 128}, true, ' ', 0x70},
       {{220, 170, 150}, false, ' ', 0x70},
-      {{30, 30, 90}, false, ' ', 0x00},
+      {{30, 30, 90}, false, ' ', 0x10},
       {{255, 255, 85}, true, ' ', 0xE0},
       {{40, 90, 40}, false, 0xDB, 0x08},
   };

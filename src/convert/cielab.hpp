@@ -1,7 +1,9 @@
 // The colour arithmetic both searches for a picture's screen share: sRGB levels to linear light,
-// linear light to CIE XYZ relative to the D65 white, and CIELAB's curve of those ratios.
+// linear light to CIE XYZ relative to the D65 white, CIELAB's curve of those ratios, and the
+// spaces in which they compare colours.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 // sRGB's transfer function, from a level of 0-255 to linear light, 0-1.
@@ -41,4 +43,38 @@ Lab labOfLinearLight(Real red, Real green, Real blue, Curve curve) {
   const Real fy = curve(xyz.y);
   const Real fz = curve(xyz.z);
   return {Real(116) * fy - Real(16), Real(500) * (fx - fy), Real(200) * (fy - fz)};
+}
+
+// CIELAB with its chroma counted as CIEDE2000 counts it, so that a straight distance comes near
+// the difference CIEDE2000 tells: in its steps of 1 + 0.045 C, which grow with the chroma (a
+// logarithm of it along each hue), the a axis first stretched for greyish colours by
+// CIEDE2000's 1 + G. VGA's colours are all strongly saturated: counted in plain CIELAB, a dull
+// navy's nearest would be black, not blue, which CIEDE2000 (and the eye) take for nearer.
+template <typename Lab>
+Lab chromaAsCiede2000(const Lab& lab) {
+  using Real = decltype(lab.a);
+  const Real chroma2 = lab.a * lab.a + lab.b * lab.b;
+  const Real chroma7 = chroma2 * chroma2 * chroma2 * std::sqrt(chroma2);
+  const auto kSeventhOf25 = static_cast<Real>(6103515625.0);  // 25^7
+  const Real stretch = Real(1.5) - Real(0.5) * std::sqrt(chroma7 / (chroma7 + kSeventhOf25));
+  const Real a = lab.a * stretch;
+  const Real primed = std::sqrt(a * a + lab.b * lab.b);
+  if (primed < Real(1e-6)) {
+    return {lab.lightness, Real(0), Real(0)};
+  }
+  const Real scale = std::log1p(Real(0.045) * primed) / (Real(0.045) * primed);
+  return {lab.lightness, a * scale, lab.b * scale};
+}
+
+// The space the cells are first chosen in: chromaAsCiede2000's, with lightness half CIELAB's
+// and half 10 times its square root, which is the same at 0 and 100 and steeper in the dark: a
+// dark grey drawn black is a larger change to the eye, and to the structural similarity of
+// lightness, than a pale one drawn white.
+template <typename Lab>
+Lab searchSpace(const Lab& lab) {
+  using Real = decltype(lab.a);
+  Lab place = chromaAsCiede2000(lab);
+  place.lightness =
+      Real(0.5) * lab.lightness + Real(5) * std::sqrt(std::max(Real(0), lab.lightness));
+  return place;
 }

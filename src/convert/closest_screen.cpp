@@ -78,10 +78,9 @@ ClosestScreen::ClosestScreen(const VgaGlyphs& glyphs, std::uint32_t columns,
   }
   for (std::size_t n = 0; n < kVgaPalette.size(); ++n) {
     const Rgb& vga = kVgaPalette[n];
-    Lab lab = labOf(static_cast<std::uint8_t>(vga.red), static_cast<std::uint8_t>(vga.green),
-                    static_cast<std::uint8_t>(vga.blue));
-    lab.a *= options.chromaWeight;
-    lab.b *= options.chromaWeight;
+    const Lab lab =
+        searchSpace(labOf(static_cast<std::uint8_t>(vga.red), static_cast<std::uint8_t>(vga.green),
+                          static_cast<std::uint8_t>(vga.blue)));
     colours_[n] = {lab.lightness, lab.a, lab.b,
                    lab.lightness * lab.lightness + lab.a * lab.a + lab.b * lab.b};
   }
@@ -93,8 +92,8 @@ ClosestScreen::ClosestScreen(const VgaGlyphs& glyphs, std::uint32_t columns,
 }
 
 void ClosestScreen::chooseRow(const std::uint8_t* rgb, std::uint32_t row, Screen* screen) {
-  // The band in Lab, a glyph column each; a pixel's colour is worked out once for a run of
-  // equal pixels, as pictures fitted to a box have (the bars around them, flat areas).
+  // The band in the search space, a glyph column each; a pixel's colour is worked out once for a
+  // run of equal pixels, as pictures fitted to a box have (the bars around them, flat areas).
   const std::size_t across = std::size_t{columns_} * pixelsAcross_;
   const std::uint32_t perGlyphColumn = pixelsAcross_ / kGlyphWidth;
   std::uint32_t previous = std::numeric_limits<std::uint32_t>::max();
@@ -106,9 +105,8 @@ void ClosestScreen::chooseRow(const std::uint8_t* rgb, std::uint32_t row, Screen
           std::uint32_t{pixel[0]} << 16U | std::uint32_t{pixel[1]} << 8U | pixel[2];
       if (packed != previous) {
         previous = packed;
-        previousLab = labOfLinear(linear_[pixel[0]], linear_[pixel[1]], linear_[pixel[2]]);
-        previousLab.a *= options_.chromaWeight;
-        previousLab.b *= options_.chromaWeight;
+        previousLab =
+            searchSpace(labOfLinear(linear_[pixel[0]], linear_[pixel[1]], linear_[pixel[2]]));
       }
       Lab& into = band_[y * columns_ * kGlyphWidth + x / perGlyphColumn];
       if (x % perGlyphColumn == 0) {

@@ -1,13 +1,13 @@
 // The text screen closest to a picture fitted to its pixel box: for every cell the character,
 // foreground and background whose glyph, drawn as VGA text mode draws it (9 pixels across, the
 // ninth column included; 18 at 40 columns, each pixel doubled), is nearest to the picture's
-// pixels there, by the squared distance of their colours in CIELAB summed over the cell, the
-// two colour axes weighted less than lightness: with 16 colours, a shape drawn in the right
-// lightness reads better than one in a hue nearer but the wrong lightness.
+// pixels there, by the squared distance of their colours summed over the cell, in the space
+// of cielab.hpp's searchSpace(): CIELAB with its chroma counted as CIEDE2000 counts it and its
+// lightness steeper in the dark.
 //
 // For one glyph that error splits in two: the foreground's over the pixels the glyph lights
 // and the background's over the others, each depending only on the sum of those pixels'
-// Lab values (the sum of their squared norms is the same for every choice). So each glyph's
+// coordinates (the sum of their squared norms is the same for every choice). So each glyph's
 // best colours cost a few products once its two sums are known, and the sums come from
 // per-row tables of the cell's pixels (the 9-pixel row split into 5 and 4).
 //
@@ -36,9 +36,6 @@ struct ClosestScreenOptions {
   // Backgrounds of all 16 colours (attribute bit 7 a bright background), not 8.
   bool iceColors = false;
   GlyphChoice glyphs = GlyphChoice::kAll;
-  // The weight of CIELAB's a and b against lightness's 1 in the distance. 0.4 scores best on
-  // the measuring harness's pictures (SSIM, MS-SSIM and CIEDE2000 alike) of 0.25 to 1.3.
-  double chromaWeight = 0.4;
   // Whether the cells, once each is chosen on its own, are changed where the screen as the eye
   // sees it then comes closer to the picture (viewed_search.hpp); else each cell is the exact
   // minimum of its own error.
@@ -95,7 +92,8 @@ class ClosestScreen {
   ClosestScreenOptions options_;
   std::vector<Candidate> candidates_;
   std::array<Colour, 16> colours_{};
-  // The band's pixels in Lab, a glyph column each (the two pixels of a doubled one summed).
+  // The band's pixels in the search space, a glyph column each (the two pixels of a doubled one
+  // summed).
   std::vector<Lab> band_;
   std::array<double, 256> linear_{};
   const VgaGlyphs& glyphs_;
