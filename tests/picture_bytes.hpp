@@ -1,7 +1,9 @@
 // Pictures for the tests, made here: an uncompressed 24-bit BMP file of given pixels, which
-// every picture reader takes, with a bitmap header of any version, and VGA's colours.
+// every picture reader takes, with a bitmap header of any version; a PNG whole for the header
+// reader, with nothing for a decoder to draw; and VGA's colours.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +27,35 @@ inline void putLittle(std::string& into, std::uint32_t value, int bytes) {
   for (int at = 0; at < bytes; ++at) {
     into += static_cast<char>(value >> (8 * at) & 0xFFU);
   }
+}
+
+// `value` in `bytes` bytes, most significant first.
+inline std::string big(std::uint32_t value, int bytes) {
+  std::string text;
+  for (int at = bytes; at-- > 0;) {
+    text += static_cast<char>(value >> (8 * at) & 0xFFU);
+  }
+  return text;
+}
+
+// `file` with `bytes` bytes at `at` replaced by `value`, least significant first.
+inline std::string withLittle(std::string file, std::size_t at, std::uint32_t value, int bytes) {
+  std::string field;
+  putLittle(field, value, bytes);
+  return file.replace(at, field.size(), field);
+}
+
+// A PNG chunk: its length, type and data, and a CRC of 0, which only a decoder checks.
+inline std::string chunk(const std::string& type, const std::string& data) {
+  using namespace std::string_literals;
+  return big(static_cast<std::uint32_t>(data.size()), 4) + type + data + "\0\0\0\0"s;
+}
+
+// A PNG of 8-bit RGB: the signature, its header, a chunk of data and (where `ended`) the end.
+inline std::string png(std::uint32_t width, std::uint32_t height, bool ended = true) {
+  using namespace std::string_literals;
+  return "\x89PNG\r\n\x1A\n"s + chunk("IHDR", big(width, 4) + big(height, 4) + "\x08\x02\0\0\0"s) +
+         chunk("IDAT", "x") + (ended ? chunk("IEND", "") : "");
 }
 
 // A BMP file: "BM", its size, 0, the pixels' offset (14 bytes past the file's start and the

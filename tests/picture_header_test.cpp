@@ -12,28 +12,10 @@ namespace {
 
 using std::string_literals::operator""s;
 
-std::string big(std::uint32_t value, int bytes) {
-  std::string text;
-  for (int at = bytes; at-- > 0;) {
-    text += static_cast<char>(value >> (8 * at) & 0xFFU);
-  }
-  return text;
-}
-
 std::string little(std::uint32_t value, int bytes) {
   std::string text;
   putLittle(text, value, bytes);
   return text;
-}
-
-// A PNG chunk: its length, type and data, and a CRC that the header reader does not check.
-std::string chunk(const std::string& type, const std::string& data) {
-  return big(static_cast<std::uint32_t>(data.size()), 4) + type + data + "\0\0\0\0"s;
-}
-
-std::string png(std::uint32_t width, std::uint32_t height, bool ended = true) {
-  return "\x89PNG\r\n\x1A\n"s + chunk("IHDR", big(width, 4) + big(height, 4) + "\x08\x02\0\0\0"s) +
-         chunk("IDAT", "x") + (ended ? chunk("IEND", "") : "");
 }
 
 // A JPEG: start of image, an APP0 segment, a baseline frame header, a scan of coded data with
@@ -66,13 +48,6 @@ std::string gif(std::uint32_t width, std::uint32_t height, int frames, bool trai
 std::string gifFrameWithColours(std::uint32_t width, std::uint32_t height) {
   return "\x2C"s + little(0, 2) + little(0, 2) + little(width, 2) + little(height, 2) + "\x81"s +
          std::string(12, '\x40') + "\x02\x02\x4C\x01\0"s;
-}
-
-// `file` with `bytes` bytes at `at` replaced by `value`, least significant first.
-std::string withLittle(std::string file, std::size_t at, std::uint32_t value, int bytes) {
-  std::string field;
-  putLittle(field, value, bytes);
-  return file.replace(at, field.size(), field);
 }
 
 // An OS/2 BMP of 2 x 2 pixels: the 12-byte header with 16-bit sizes.
