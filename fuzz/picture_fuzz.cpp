@@ -1,7 +1,8 @@
 // libFuzzer target for cellconv's picture reader: whatever the bytes, the header reader and
-// libgd agree on a picture's size or refuse it with one line, no picture past the pixel bound
-// is decoded, and what is read becomes a screen of the size chosen, every cell's background
-// dark unless iCE colours are on.
+// libgd agree on a picture's size or refuse it with one line (no control character in it), no
+// picture past the pixel bound is decoded, and what is read becomes a screen of the size
+// chosen, every cell's background dark unless iCE colours are on.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,8 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       picture.row(y, row.data());
     }
   } else {
-    require(!problem.empty() && problem.find('\n') == std::string::npos,
-            "a refusal is one line");
+    const auto control = [](char byte) {
+      return static_cast<unsigned char>(byte) < 0x20 || byte == '\x7F';
+    };
+    require(!problem.empty() && std::none_of(problem.begin(), problem.end(), control),
+            "a refusal is one line, without control characters");
   }
   // Through cellconv, on a small screen, with and without iCE colours.
   ConversionOptions options;

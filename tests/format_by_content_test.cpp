@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "formats/picture/picture_header.hpp"
+#include "picture_bytes.hpp"
 #include "test_input.hpp"
 
 namespace {
@@ -95,6 +98,31 @@ TEST(FormatByContentTest, KnowsTheFilesThatSayWhatTheyAre) {
     const std::optional<Content> content = formatByContent(c.head, c.size);
     EXPECT_EQ(content ? content->name : "", c.holds) << c.name;
     EXPECT_EQ(content ? content->format : std::nullopt, c.format) << c.name;
+  }
+}
+
+TEST(FormatByContentTest, KnowsABmpByItsBytesWhenItsHeaderIsOfAVersionRead) {
+  // The versions of the bitmap header, by their sizes: OS/2's first and second, Windows's
+  // first, fourth and fifth are read, and known by their bytes; Windows's second and third,
+  // which libgd does not read, and sizes of no version are neither.
+  const struct {
+    std::uint32_t headerSize;
+    bool read;
+  } cases[] = {
+      {12, true},  {40, true},  {64, true},  {108, true},  {124, true},
+      {16, false}, {52, false}, {56, false}, {100, false}, {128, false},
+  };
+  for (const auto& c : cases) {
+    const std::string bmp = bmpOf(3, 2, std::vector<Pixel>(6, vga(4)), c.headerSize);
+    const std::optional<Content> content = formatByContent(bmp, bmp.size());
+    EXPECT_EQ(content ? content->name : "", c.read ? "a BMP picture" : "") << c.headerSize;
+    PictureHeader header;
+    std::string error;
+    EXPECT_EQ(readPictureHeader(bmp, &header, &error), c.read) << c.headerSize << ": " << error;
+    if (c.read) {
+      EXPECT_EQ(header.width, 3U) << c.headerSize;
+      EXPECT_EQ(header.height, 2U) << c.headerSize;
+    }
   }
 }
 

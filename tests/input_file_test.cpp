@@ -67,6 +67,29 @@ class FifoWriter {
   std::thread thread_;
 };
 
+// `size` bytes at `path`, in a regular file or fed through a FIFO (`pipe`), removed again at
+// the end. An InputFile that reads it goes first, so that the FIFO's writer is not left waiting.
+class InputAt {
+ public:
+  InputAt(const fs::path& path, bool pipe, std::size_t size) : path_(path) {
+    if (pipe) {
+      writer_.emplace(path, size);
+    } else {
+      std::ofstream(path, std::ios::binary) << bytesFrom(0, size);
+    }
+  }
+  InputAt(const InputAt&) = delete;
+  InputAt& operator=(const InputAt&) = delete;
+  ~InputAt() {
+    writer_.reset();
+    fs::remove(path_);
+  }
+
+ private:
+  fs::path path_;
+  std::optional<FifoWriter> writer_;
+};
+
 TEST_F(InputFileTest, KnowsTheSizeOfAFileAndHoldsAPipeOfUpTo64MiB) {
   const struct {
     const char* name;
@@ -83,32 +106,68 @@ TEST_F(InputFileTest, KnowsTheSizeOfAFileAndHoldsAPipeOfUpTo64MiB) {
   };
   for (const auto& c : cases) {
     const fs::path path = folder_ / "input";
-    std::optional<FifoWriter> writer;
-    if (c.pipe) {
-      writer.emplace(path, c.size);
-    } else {
-      std::ofstream(path, std::ios::binary) << bytesFrom(0, c.size);
-    }
+    const InputAt made(path, c.pipe, c.size);
+    InputFile input;
     std::string error;
-    {
-      InputFile input;
-      ASSERT_TRUE(input.open(path.string(), &error)) << c.name << ": " << error;
-      EXPECT_EQ(input.makeSeekable(&error), c.held) << c.name << ": " << error;
-      if (c.held) {
-        EXPECT_EQ(input.size(), c.size) << c.name;
-        // The first bytes, some across the first MiB, the last, and none past the end.
-        for (const std::size_t from : {std::size_t{0}, kMiB - 2, c.size < 3 ? 0 : c.size - 3}) {
-          std::string read(4, '\0');
-          std::size_t got = 0;
-          EXPECT_EQ(input.readAt(from, read.data(), read.size(), got), 0) << c.name;
-          EXPECT_EQ(read.substr(0, got), bytesFrom(from, std::min(from + 4, c.size))) << c.name;
-        }
-      } else {
-        EXPECT_EQ(error, "holds more than 64 MiB; give the picture as a file") << c.name;
+    ASSERT_TRUE(input.open(path.string(), &error)) << c.name << ": " << error;
+    EXPECT_EQ(input.makeSeekable(&error), c.held) << c.name << ": " << error;
+    if (c.held) {
+      EXPECT_EQ(input.size(), c.size) << c.name;
+      // The first bytes, some across the first MiB, the last, and none past the end.
+      for (const std::size_t from : {std::size_t{0}, kMiB - 2, c.size < 3 ? 0 : c.size - 3}) {
+        std::string read(4, '\0');
+        std::size_t got = 0;
+        EXPECT_EQ(input.readAt(from, read.data(), read.size(), got), 0) << c.name;
+        EXPECT_EQ(read.substr(0, got), bytesFrom(from, std::min(from + 4, c.size))) << c.name;
       }
+    } else {
+      EXPECT_EQ(error, "holds more than 64 MiB; give the picture as a file") << c.name;
     }
-    writer.reset();
-    fs::remove(path);
+  }
+}
+
+TEST_F(InputFileTest, ReadsAFileOrAPipeWhole) {
+  // Before it is read whole, the input may have been looked at (peek) or made seekable: the
+  // bytes are those of the input all the same, once each.
+  enum class Before { kNothing, kPeek, kMakeSeekable };
+  const struct {
+    const char* name;
+    bool pipe;  // fed through a FIFO, else a regular file
+    std::size_t size;
+    Before before;
+    const char* error;  // "" where it is read
+  } cases[] = {
+      {"a file", false, 5000, Before::kNothing, ""},
+      {"an empty file", false, 0, Before::kNothing, ""},
+      {"a file looked at", false, 5000, Before::kPeek, ""},
+      {"a file made seekable", false, 5000, Before::kMakeSeekable, ""},
+      {"a pipe of more than a MiB", true, 3 * kMiB + 5, Before::kNothing, ""},
+      {"an empty pipe", true, 0, Before::kNothing, ""},
+      {"a pipe looked at", true, 5000, Before::kPeek, ""},
+      {"a pipe made seekable", true, kMiB + 5, Before::kMakeSeekable, ""},
+      {"a pipe of 64 MiB and a byte", true, 64 * kMiB + 1, Before::kNothing,
+       "holds more than 64 MiB; give the picture as a file"},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = folder_ / "input";
+    const InputAt made(path, c.pipe, c.size);
+    InputFile input;
+    std::string error;
+    ASSERT_TRUE(input.open(path.string(), &error)) << c.name << ": " << error;
+    std::string head;
+    if (c.before == Before::kPeek) {
+      ASSERT_TRUE(input.peek(300, &head, &error)) << c.name << ": " << error;
+    } else if (c.before == Before::kMakeSeekable) {
+      ASSERT_TRUE(input.makeSeekable(&error)) << c.name << ": " << error;
+    }
+    std::string bytes;
+    const bool read = input.readWhole(&bytes, &error);
+    EXPECT_EQ(read, *c.error == '\0') << c.name << ": " << error;
+    if (read) {
+      EXPECT_TRUE(bytes == bytesFrom(0, c.size)) << c.name << ": " << bytes.size() << " bytes";
+    } else {
+      EXPECT_EQ(error, c.error) << c.name;
+    }
   }
 }
 

@@ -12,28 +12,10 @@ namespace {
 
 using std::string_literals::operator""s;
 
-std::string big(std::uint32_t value, int bytes) {
-  std::string text;
-  for (int at = bytes; at-- > 0;) {
-    text += static_cast<char>(value >> (8 * at) & 0xFFU);
-  }
-  return text;
-}
-
 std::string little(std::uint32_t value, int bytes) {
   std::string text;
   putLittle(text, value, bytes);
   return text;
-}
-
-// A PNG chunk: its length, type and data, and a CRC that the header reader does not check.
-std::string chunk(const std::string& type, const std::string& data) {
-  return big(static_cast<std::uint32_t>(data.size()), 4) + type + data + "\0\0\0\0"s;
-}
-
-std::string png(std::uint32_t width, std::uint32_t height, bool ended = true) {
-  return "\x89PNG\r\n\x1A\n"s + chunk("IHDR", big(width, 4) + big(height, 4) + "\x08\x02\0\0\0"s) +
-         chunk("IDAT", "x") + (ended ? chunk("IEND", "") : "");
 }
 
 // A JPEG: start of image, an APP0 segment, a baseline frame header, a scan of coded data with
@@ -68,19 +50,8 @@ std::string gifFrameWithColours(std::uint32_t width, std::uint32_t height) {
          std::string(12, '\x40') + "\x02\x02\x4C\x01\0"s;
 }
 
-// `file` with `bytes` bytes at `at` replaced by `value`, least significant first.
-std::string withLittle(std::string file, std::size_t at, std::uint32_t value, int bytes) {
-  std::string field;
-  putLittle(field, value, bytes);
-  return file.replace(at, field.size(), field);
-}
-
-// An OS/2 BMP of 2 x 2 pixels at 24 bits: the 12-byte header with 16-bit sizes.
-std::string os2Bmp() {
-  std::string file = "BM"s + little(26 + 16, 4) + little(0, 4) + little(26, 4) + little(12, 4) +
-                     little(2, 2) + little(2, 2) + little(1, 2) + little(24, 2);
-  return file + std::string(16, '\x11');
-}
+// An OS/2 BMP of 2 x 2 pixels: the 12-byte header with 16-bit sizes.
+std::string os2Bmp() { return bmpOf(2, 2, std::vector<Pixel>(4, vga(3)), 12); }
 
 TEST(PictureHeaderTest, ReadsTheSizeAndFramesOfEachKind) {
   const struct {
@@ -135,8 +106,7 @@ TEST(PictureHeaderTest, SaysWhatIsWrongWithABadPicture) {
       {"PNG, the signature alone", "\x89PNG\r\n\x1A\n"s, "the PNG picture is cut short"},
       {"PNG, another chunk first", "\x89PNG\r\n\x1A\n"s + chunk("IDAT", "x") + chunk("IEND", ""),
        "the PNG picture has no header (IHDR) where it starts"},
-      {"PNG of no pixels", png(0, 10),
-       "the PNG picture's header gives it no pixels (0 x 10)"},
+      {"PNG of no pixels", png(0, 10), "the PNG picture's header gives it no pixels (0 x 10)"},
       {"PNG past the bound", png(10001, 10000),
        "the PNG picture is 10001 x 10000 pixels, more than the 100000000 pixels a picture may "
        "have"},
@@ -152,11 +122,13 @@ TEST(PictureHeaderTest, SaysWhatIsWrongWithABadPicture) {
       {"GIF with no frame", gif(8, 8, 0), "the GIF picture has no frame"},
       {"GIF cut in its frame", gif(8, 8, 1).substr(0, 40), "the GIF picture is cut short"},
       {"GIF cut in its screen", "GIF89a\x08\0"s, "the GIF picture is cut short"},
-      {"GIF frame past the bound", "GIF89a"s + little(8, 2) + little(8, 2) + "\0\0\0"s +
-                                       gifFrame(65535, 65535) + "\x3B",
+      {"GIF frame past the bound",
+       "GIF89a"s + little(8, 2) + little(8, 2) + "\0\0\0"s + gifFrame(65535, 65535) + "\x3B",
        "a frame of the GIF picture is 65535 x 65535 pixels, more than the 100000000 pixels a "
        "picture may have"},
       {"BMP cut short", bmp.substr(0, bmp.size() - 1), "the BMP picture is cut short"},
+      {"BMP, a header of no version read", withLittle(bmp, 14, 41, 4),
+       "the BMP picture has a bitmap header of 41 bytes, of no version cellconv reads"},
       {"PNG cut in a chunk's length and type", png(8, 8).substr(0, 16),
        "the PNG picture is cut short"},
       {"PNG cut in its last chunk's data",

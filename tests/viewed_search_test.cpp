@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "convert/closest_screen.hpp"
@@ -276,6 +277,48 @@ TEST(ViewedSearchTest, AFlatPictureKeepsEachCellsOwnChoice) {
               << int{c.colour.red} << "," << int{c.colour.green} << "," << int{c.colour.blue}
               << " at " << column << "," << row << ", " << g.across << " across";
         }
+      }
+    }
+  }
+}
+
+TEST(ViewedSearchTest, AFlatPictureMovesByOneLevelAtMost) {
+  // A checkerboard of two colours `step` apart, channel by channel, over a colour between
+  // VGA's. A cell whose picture moves by no more than one level in every channel, over the cell
+  // and the blur's reach, keeps the cell it has on its own: the whole screen is the one chosen
+  // cell by cell. Moving by two in any one channel, the picture is no longer flat, and the
+  // second stage may mix colours there: it does, and comes closer seen from a distance.
+  const struct {
+    Pixel base;
+    Pixel step;
+    bool flat;
+  } cases[] = {
+      {{128, 128, 128}, {1, 1, 1}, true},  {{220, 170, 150}, {1, 1, 1}, true},
+      {{128, 128, 128}, {1, 0, 1}, true},  {{128, 128, 128}, {2, 0, 0}, false},
+      {{128, 128, 128}, {0, 2, 0}, false}, {{128, 128, 128}, {0, 0, 2}, false},
+      {{128, 128, 128}, {2, 2, 2}, false},
+  };
+  for (const auto& c : cases) {
+    for (const Geometry g : {Geometry{5, 3, 9, 16}, Geometry{4, 3, 18, 16}}) {
+      const Picture picture = pictureOf(g, [&](int x, int y) {
+        const int on = (x + y) % 2;
+        return Pixel{static_cast<std::uint8_t>(c.base.red + on * c.step.red),
+                     static_cast<std::uint8_t>(c.base.green + on * c.step.green),
+                     static_cast<std::uint8_t>(c.base.blue + on * c.step.blue)};
+      });
+      const Screen own = searched(picture, g, optionsOf(false, false));
+      const Screen viewedToo = searched(picture, g, optionsOf(true, false));
+      const auto text = [](const Pixel& p) {
+        return std::to_string(p.red) + "," + std::to_string(p.green) + "," + std::to_string(p.blue);
+      };
+      const std::string name =
+          text(c.base) + " stepping " + text(c.step) + ", " + std::to_string(g.across) + " across";
+      if (c.flat) {
+        EXPECT_EQ(viewedToo.cells, own.cells) << name;
+      } else {
+        EXPECT_LT(viewedError(picture, drawn(viewedToo, g), g.across),
+                  viewedError(picture, drawn(own, g), g.across))
+            << name;
       }
     }
   }

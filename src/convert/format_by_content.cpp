@@ -5,6 +5,7 @@
 
 #include "ascii.hpp"
 #include "file_bytes.hpp"
+#include "formats/picture/picture_header.hpp"
 
 namespace {
 
@@ -147,9 +148,11 @@ bool commaSeparatedValues(std::string_view head, Size size) {
          static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) >= kLeastCommas;
 }
 
-// BMP: "BM", the file's size (where it is known, the real one, or 0 as some writers leave it), two
-// reserved words of 0, the offset of the pixels past the headers, and a bitmap header of a size one
-// of its versions has.
+// BMP: "BM", the file's size (where it is known, the real one, or 0 as some writers leave it),
+// two reserved words of 0, the offset of the pixels past the headers, and a bitmap header of a
+// version that is read. Text may start with the two letters, so all of this must hold; the
+// header reader, given a file already taken for a picture, goes by the letters alone and says
+// what is wrong with the rest.
 bool bmpPicture(std::string_view head, Size size) {
   constexpr std::size_t kHeadersStart = 14;
   if (head.size() < kHeadersStart + 4) {
@@ -158,10 +161,8 @@ bool bmpPicture(std::string_view head, Size size) {
   const std::uint32_t fileSize = wordAt(head, 2) | wordAt(head, 4) << 16U;
   const std::uint32_t headerSize = wordAt(head, kHeadersStart) | wordAt(head, 16) << 16U;
   const std::uint32_t pixelsAt = wordAt(head, 10) | wordAt(head, 12) << 16U;
-  constexpr std::array<std::uint32_t, 6> kHeaderSizes{12, 40, 52, 56, 108, 124};
   return (!size || *size == fileSize || fileSize == 0) && wordAt(head, 6) == 0 &&
-         wordAt(head, 8) == 0 &&
-         std::find(kHeaderSizes.begin(), kHeaderSizes.end(), headerSize) != kHeaderSizes.end() &&
+         wordAt(head, 8) == 0 && readableBmpHeader(headerSize) &&
          pixelsAt >= kHeadersStart + headerSize;
 }
 
@@ -183,11 +184,11 @@ constexpr std::array<Signature, 18> kSignatures{{
     {"\x04" "1.3", nullptr, {Format::kIdf, "an iCE Draw picture", kNotAPicture}},
     {"\x01", artworx, {Format::kAdf, "an ArtWorx picture", kNotAPicture}},
     {"\xFD", bsaveImage, {Format::kBsave, "a BSAVE image", kNotAPicture}},
-    {"\x89PNG\r\n\x1A\n", nullptr, {Format::kPicture, "a PNG picture", kNotAPicture}},
-    {"\xFF\xD8\xFF", nullptr, {Format::kPicture, "a JPEG picture", kNotAPicture}},
-    {"GIF87a", nullptr, {Format::kPicture, "a GIF picture", kNotAPicture}},
-    {"GIF89a", nullptr, {Format::kPicture, "a GIF picture", kNotAPicture}},
-    {"BM", bmpPicture, {Format::kPicture, "a BMP picture", kNotAPicture}},
+    {kPngStart, nullptr, {Format::kPicture, "a PNG picture", kNotAPicture}},
+    {kJpegStart, nullptr, {Format::kPicture, "a JPEG picture", kNotAPicture}},
+    {kGif87aStart, nullptr, {Format::kPicture, "a GIF picture", kNotAPicture}},
+    {kGif89aStart, nullptr, {Format::kPicture, "a GIF picture", kNotAPicture}},
+    {kBmpStart, bmpPicture, {Format::kPicture, "a BMP picture", kNotAPicture}},
     {"PK\x03\x04", nullptr, {std::nullopt, "a ZIP archive", kNotAPicture}},
     {"PK\x05\x06", nullptr, {std::nullopt, "a ZIP archive", kNotAPicture}},
     {"%PDF-", nullptr, {std::nullopt, "a PDF document", kNotAPicture}},

@@ -11,7 +11,6 @@
 #include "formats/picture/picture_format.hpp"
 #include "formats/picture/screenshot.hpp"
 #include "formats/picture/vga_glyphs.hpp"
-#include "io/error_text.hpp"
 
 namespace {
 
@@ -40,20 +39,6 @@ bool keepsTo(const Screen& screen, GlyphChoice choice) {
   return true;
 }
 
-bool readWhole(InputFile& input, std::string* bytes, std::string* error) {
-  if (!input.makeSeekable(error)) {
-    return false;
-  }
-  bytes->resize(static_cast<std::size_t>(input.size()));
-  std::size_t got = 0;
-  if (const int failure = input.readAt(0, bytes->data(), bytes->size(), got); failure != 0) {
-    *error = readErrorText(failure);
-    return false;
-  }
-  bytes->resize(got);
-  return true;
-}
-
 bool convert(InputFile& input, const ConversionOptions& options, Screen* screen,
              std::string* error) {
   if (options.at) {
@@ -65,7 +50,7 @@ bool convert(InputFile& input, const ConversionOptions& options, Screen* screen,
   DecodedPicture picture;
   {
     std::string bytes;
-    if (!readWhole(input, &bytes, error) || !decodePicture(bytes, &picture, error)) {
+    if (!input.readWhole(&bytes, error) || !decodePicture(bytes, &picture, error)) {
       return false;
     }
   }

@@ -212,6 +212,20 @@ int InputFile::readAt(std::uint64_t offset, char* into, std::size_t length,
   return 0;
 }
 
+bool InputFile::readWhole(std::string* bytes, std::string* error) {
+  if (!seekable_ && !makeSeekable(error)) {
+    return false;
+  }
+  bytes->resize(static_cast<std::size_t>(size_));
+  std::size_t got = 0;
+  if (const int failure = readAt(0, bytes->data(), bytes->size(), got); failure != 0) {
+    *error = readErrorText(failure);
+    return false;
+  }
+  bytes->resize(got);  // a file that became shorter since its size was learnt
+  return true;
+}
+
 bool readPart(const InputFile& input, std::uint64_t start, std::uint64_t end, std::uint8_t* into,
               std::size_t size, std::string_view cutShort, std::string* error) {
   if (start > end || end - start < size) {

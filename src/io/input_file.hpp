@@ -1,4 +1,5 @@
-// An input file of any size, read a block at a time: a named file, or standard input for "-".
+// An input file of any size, read a block at a time (or whole, for a format read all at once):
+// a named file, or standard input for "-".
 // Formats that keep their metadata at the end (a SAUCE record) need to read there first. A
 // regular file is read where it lies, whatever its size; input that cannot seek (a pipe, a
 // terminal, a device) is held in memory instead, up to kMostHeldInMemory bytes.
@@ -69,6 +70,11 @@ class InputFile {
   // After makeSeekable(): reads up to `length` bytes at `offset` into `into`, fewer only at the
   // end of the file. Returns 0 or the errno of the failure.
   int readAt(std::uint64_t offset, char* into, std::size_t length, std::size_t& got) const;
+
+  // The whole input into `bytes`, for a format read all at once (a picture): the input is made
+  // seekable first, where it is not yet, and what peek() looked at is part of it. Returns true,
+  // or false with `*error` saying why, as makeSeekable() and a failed read do.
+  bool readWhole(std::string* bytes, std::string* error);
 
  private:
   int open(const std::string& path);

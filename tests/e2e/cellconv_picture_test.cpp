@@ -244,6 +244,13 @@ TEST_F(CellconvPictureTest, RefusesABadPictureInOneLineAndWritesNothing) {
   const std::string bmp = halves();
   const std::string ihdr = "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x4E\x20\0\0\x4E\x20\x08\x02\0\0\0"
                            "\0\0\0\0\0\0\0\0IEND\xAE\x42\x60\x82"s;
+  // The PNG with its first IDAT chunk's CRC (after its length, type and data) one bit off.
+  std::string damaged = png;
+  const std::size_t idat = damaged.find("IDAT");
+  const std::size_t length = std::size_t{static_cast<std::uint8_t>(damaged[idat - 2])} << 8 |
+                             static_cast<std::uint8_t>(damaged[idat - 1]);
+  ASSERT_EQ(damaged.compare(idat - 4, 2, "\0\0"s), 0) << "an IDAT chunk of 64 KiB or more";
+  damaged[idat + 4 + length] = static_cast<char>(damaged[idat + 4 + length] ^ 1);
   const struct {
     const char* name;
     std::string bytes;
@@ -259,6 +266,7 @@ TEST_F(CellconvPictureTest, RefusesABadPictureInOneLineAndWritesNothing) {
       {"cut.bmp", bmp.substr(0, bmp.size() - 3), "the BMP picture is cut short"},
       {"broken.png", png.substr(0, 41) + std::string(png.size() - 41, '\x55'),
        "the PNG picture is cut short"},
+      {"damaged.png", damaged, "libgd could not decode the PNG picture: IDAT: CRC error"},
   };
   for (const auto& c : cases) {
     write(path(c.name), c.bytes);

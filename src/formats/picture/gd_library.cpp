@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "formats/picture/gd_message.hpp"
+
 namespace {
 
 std::string& gdMessage() {
@@ -14,19 +16,16 @@ std::string& gdMessage() {
   return message;
 }
 
-// libgd's messages end with a line break and some start with the library's name: the first
-// of them is kept as one line.
+// The first of libgd's messages that says anything, since they were last taken, is kept: after
+// the one that says what failed, a reader may add another on how it stopped ("setjmp returns
+// error condition 1").
 void keepMessage(int /*priority*/, const char* format, va_list arguments) {
   if (!gdMessage().empty()) {
     return;
   }
   std::array<char, 256> text{};
   static_cast<void>(std::vsnprintf(text.data(), text.size(), format, arguments));
-  std::string line(text.data());
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) {
-    line.pop_back();
-  }
-  gdMessage() = line.empty() ? "libgd failed" : line;
+  gdMessage() = gdMessageLine(text.data());
 }
 
 }  // namespace

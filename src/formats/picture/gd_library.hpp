@@ -1,6 +1,8 @@
 // libgd, opened the first time a picture is read or drawn and kept open for the rest of the
 // run: the functions of it that the picture reader, the glyph reader and the PNG writer call.
 // Its messages (a broken PNG, a JPEG cut short) are kept for the caller to tell, never printed.
+// libgd gives each a priority, but the one of a warning to a fatal error too: what failed is
+// said by the first message of a call.
 #pragma once
 
 #include <gd.h>
@@ -51,6 +53,6 @@ class QuietStandardError {
   int saved_ = -1;
 };
 
-// The first message libgd gave since the last call, or "": what went wrong in the call just
-// made, in its words. The next call starts afresh.
+// The first message libgd gave since the last call, as gdMessageLine() has it
+// (gd_message.hpp), or "": what went wrong in the call just made. The next call starts afresh.
 std::string takeGdMessage();

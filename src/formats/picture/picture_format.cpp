@@ -60,8 +60,9 @@ bool decodePicture(std::string_view bytes, DecodedPicture* picture, std::string*
   if (!readPictureHeader(bytes, &header, error)) {
     return false;
   }
+  const std::string kind(pictureKindName(header.kind));
   if (bytes.size() > INT_MAX) {
-    *error = "the picture's file is larger than libgd reads";
+    *error = "the " + kind + " picture's file holds 2 GiB or more, more than libgd reads";
     return false;
   }
   const GdLibrary* gd = openGd(error);
@@ -90,7 +91,6 @@ bool decodePicture(std::string_view bytes, DecodedPicture* picture, std::string*
     }
   }
   const std::string message = takeGdMessage();
-  const std::string kind(pictureKindName(header.kind));
   if (image == nullptr) {
     *error = "libgd could not decode the " + kind + " picture" +
              (message.empty() ? " (damaged, or too large for the memory at hand)" : ": " + message);

@@ -1,13 +1,12 @@
 #include "formats/picture/picture_header.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "file_bytes.hpp"
 #include "io/fixed_text.hpp"
 
 namespace {
-
-constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1A\n";
 
 std::uint32_t byteAt(std::string_view bytes, std::size_t at) {
   return static_cast<std::uint8_t>(bytes[at]);
@@ -28,7 +27,7 @@ std::string cutShort(PictureKind kind) {
 // PNG: the signature, then chunks (a 4-byte length, a type, the data, a CRC), IHDR first with
 // the width and height, IEND last.
 bool readPng(std::string_view bytes, PictureHeader* header, std::string* error) {
-  std::size_t at = kPngSignature.size();
+  std::size_t at = kPngStart.size();
   bool sized = false;
   while (true) {
     if (bytes.size() - at < 12) {
@@ -208,7 +207,8 @@ bool readGif(std::string_view bytes, PictureHeader* header, std::string* error) 
 }
 
 // BMP: "BM", the file's size, the offset of the pixels, then the bitmap header: 12 bytes with
-// 16-bit sizes (OS/2), or 40 or more with 32-bit ones, the height negative for rows top down.
+// 16-bit sizes (OS/2's first), or a longer one of a version read whose first 40 bytes hold
+// 32-bit ones the same way, the height negative for rows top down.
 // Uncompressed pixels (or bit fields) take rows of whole 4-byte words.
 bool readBmp(std::string_view bytes, PictureHeader* header, std::string* error) {
   constexpr std::size_t kFileHeaderSize = 14;
@@ -224,7 +224,7 @@ bool readBmp(std::string_view bytes, PictureHeader* header, std::string* error) 
     header->width = littleEndian(bytes, kFileHeaderSize + 4, 2);
     header->height = littleEndian(bytes, kFileHeaderSize + 6, 2);
     bits = littleEndian(bytes, kFileHeaderSize + 10, 2);
-  } else if (headerSize >= 40) {
+  } else if (readableBmpHeader(headerSize)) {
     if (bytes.size() < kFileHeaderSize + 40) {
       *error = cutShort(PictureKind::kBmp);
       return false;
@@ -241,7 +241,8 @@ bool readBmp(std::string_view bytes, PictureHeader* header, std::string* error) 
     bits = littleEndian(bytes, kFileHeaderSize + 14, 2);
     compression = littleEndian(bytes, kFileHeaderSize + 16, 4);
   } else {
-    *error = "the BMP picture has a header of a kind cellconv does not know";
+    *error = "the BMP picture has a bitmap header of " + std::to_string(headerSize) +
+             " bytes, of no version cellconv reads";
     return false;
   }
   constexpr std::uint32_t kRgb = 0;
@@ -274,18 +275,29 @@ std::string_view pictureKindName(PictureKind kind) {
 }
 
 bool looksLikePicture(std::string_view bytes, PictureKind* kind) {
-  if (bytes.starts_with(kPngSignature)) {
-    *kind = PictureKind::kPng;
-  } else if (bytes.starts_with("\xFF\xD8\xFF")) {
-    *kind = PictureKind::kJpeg;
-  } else if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) {
-    *kind = PictureKind::kGif;
-  } else if (bytes.starts_with("BM")) {
-    *kind = PictureKind::kBmp;
-  } else {
-    return false;
+  struct Start {
+    std::string_view bytes;
+    PictureKind kind;
+  };
+  constexpr std::array<Start, 5> kStarts{{
+      {kPngStart, PictureKind::kPng},
+      {kJpegStart, PictureKind::kJpeg},
+      {kGif87aStart, PictureKind::kGif},
+      {kGif89aStart, PictureKind::kGif},
+      {kBmpStart, PictureKind::kBmp},
+  }};
+  for (const Start& start : kStarts) {
+    if (bytes.starts_with(start.bytes)) {
+      *kind = start.kind;
+      return true;
+    }
   }
-  return true;
+  return false;
+}
+
+bool readableBmpHeader(std::uint32_t size) {
+  constexpr std::array<std::uint32_t, 5> kSizes{12, 40, 64, 108, 124};
+  return std::find(kSizes.begin(), kSizes.end(), size) != kSizes.end();
 }
 
 bool readPictureHeader(std::string_view bytes, PictureHeader* header, std::string* error) {

@@ -24,10 +24,25 @@ struct PictureHeader {
 // "PNG", "JPEG", "GIF", "BMP".
 std::string_view pictureKindName(PictureKind kind);
 
-// The kind that the file's first bytes show, if they are a picture's.
+// How a file of each kind starts: PNG's signature; JPEG's start of image and the 0xFF of the
+// marker that follows it; GIF's name and version, 87a or 89a; BMP's "BM".
+inline constexpr std::string_view kPngStart = "\x89PNG\r\n\x1A\n";
+inline constexpr std::string_view kJpegStart = "\xFF\xD8\xFF";
+inline constexpr std::string_view kGif87aStart = "GIF87a";
+inline constexpr std::string_view kGif89aStart = "GIF89a";
+inline constexpr std::string_view kBmpStart = "BM";
+
+// The kind that the file's first bytes show, if they are a picture's. A BMP is known by its
+// two letters alone: what follows them is readPictureHeader's to judge.
 bool looksLikePicture(std::string_view bytes, PictureKind* kind);
 
+// Whether a BMP file's bitmap header of `size` bytes (the number it starts with) is of a
+// version that is read: OS/2's first (12 bytes, with 16-bit sizes) and second (64), and
+// Windows's of 40, 108 and 124 bytes. Those of 52 and 56 bytes (the 40 and the colour masks
+// after them) libgd does not read.
+bool readableBmpHeader(std::uint32_t size);
+
 // Reads the header of the whole file `bytes`. Returns true, or false with `error` saying what
-// is wrong: no picture of these kinds, cut short, no frame, a size of 0, or more than
-// kMostPicturePixels.
+// is wrong: no picture of these kinds, a BMP header of a version not read, cut short, no
+// frame, a size of 0, or more than kMostPicturePixels.
 bool readPictureHeader(std::string_view bytes, PictureHeader* header, std::string* error);
