@@ -190,7 +190,8 @@ done
 # the rows around it); then the measuring
 # harness (../shared/image-screen, or $CELLPACK_IMAGE_SCREEN) against chafa, both sizes and
 # modes: its tables of SSIM, MS-SSIM and CIEDE2000 (CELLPACK_NO_CHAFA=1 leaves chafa out);
-# the time and the tables also with --cell-by-cell, the search's first stage alone.
+# the time and the tables also with --cell-by-cell, the search's first stage alone; and the
+# tables on each set of pictures in bench/pictures whose Debian packages are installed.
 # Skipped without Debian's python3 with PIL and the skimage pictures.
 photo=/usr/lib/python3/dist-packages/skimage/data/chelsea.png
 if [[ -r $photo ]] && /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
@@ -235,6 +236,21 @@ PY
     OUT=$work/image-screen-cells sh "$harness/run.sh" \
       "$cellconv {src} --size {cols}x{rows} {ice} --cell-by-cell {out}" --name cell-by-cell \
       --no-halfblock --no-chafa 2>/dev/null | sed -n '/^### /,$p'
+    # The same against chafa on the other sets of pictures in bench/pictures, each where the
+    # Debian packages its second line names are installed.
+    for list in bench/pictures/*.txt; do
+      missing=$(awk '!/^#/ && NF { print $3 }' "$list" | while read -r path; do
+        [[ -r $path ]] || echo "$path"
+      done)
+      if [[ -n $missing ]]; then
+        echo "-- ${list##*/}: skipped, $(sed -n 2p "$list" | sed 's/^# //') not all installed"
+        continue
+      fi
+      echo "-- ${list##*/}: $(sed -n 1p "$list" | sed 's/^# //')"
+      OUT=$work/image-screen-${list##*/} sh "$harness/run.sh" \
+        "$cellconv {src} --size {cols}x{rows} {ice} {out}" --images "$PWD/$list" --name cellconv \
+        --no-halfblock "${chafa[@]}" 2>/dev/null | sed -n '/^### /,$p'
+    done
   fi
 fi
 
