@@ -56,18 +56,20 @@ TEST(ClosestScreenTest, AFlatColourIsItsNearestVgaColourInTheSearchSpace) {
     int character;
     int attribute;
   } cases[] = {
-      {{0, 0, 170}, false, ' ', 0x10},       // the VGA's blue itself
-      {{30, 30, 90}, false, ' ', 0x10},      // blue (234), not black (1286)
-      {{15, 30, 70}, false, ' ', 0x10},      // a dull navy: blue (477) before black (913)
-      {{40, 40, 40}, false, 0xDB, 0x08},     // a dark grey: dark grey (400) before black (791)
-      {{20, 20, 20}, false, ' ', 0x00},      // near black: black (247) before dark grey (1050)
-      {{220, 170, 150}, false, ' ', 0x70},   // skin: light grey (297) before light red (390)
-      {{128, 128, 128}, false, ' ', 0x70},   // light grey (172) before dark grey (233)
-      {{200, 40, 40}, false, ' ', 0x40},     // red (79) before light red (192)
-      {{255, 100, 0}, false, 0xDB, 0x0C},    // light red (189) before brown (253)
-      {{40, 90, 40}, false, 0xDB, 0x08},     // dark grey (484) before green (733)
-      {{255, 255, 85}, false, 0xDB, 0x0E},   // yellow, bright: a block of it
-      {{255, 255, 85}, true, ' ', 0xE0},     // with iCE colours, a bright background
+      {{0, 0, 170}, false, ' ', 0x10},      // the VGA's blue itself
+      {{30, 30, 90}, false, ' ', 0x10},     // blue (234), not black (1286)
+      {{15, 30, 70}, false, ' ', 0x10},     // a dull navy: blue (477) before black (913)
+      {{40, 40, 40}, false, 0xDB, 0x08},    // a dark grey: dark grey (400) before black (791)
+      {{20, 20, 20}, false, ' ', 0x00},     // near black: black (247) before dark grey (1050)
+      {{220, 170, 150}, false, ' ', 0x70},  // skin: light grey (297) before light red (390)
+      {{60, 115, 110}, false, ' ', 0x30},   // a dull teal: cyan (273) before dark grey (348)
+      {{205, 155, 155}, false, ' ', 0x70},  // a dusty rose: light grey (284) before light red (320)
+      {{128, 128, 128}, false, ' ', 0x70},  // light grey (172) before dark grey (233)
+      {{200, 40, 40}, false, ' ', 0x40},    // red (79) before light red (192)
+      {{255, 100, 0}, false, 0xDB, 0x0C},   // light red (189) before brown (253)
+      {{40, 90, 40}, false, 0xDB, 0x08},    // dark grey (484) before green (733)
+      {{255, 255, 85}, false, 0xDB, 0x0E},  // yellow, bright: a block of it
+      {{255, 255, 85}, true, ' ', 0xE0},    // with iCE colours, a bright background
       {{250, 250, 250}, false, 0xDB, 0x0F},  // white
   };
   for (const auto& c : cases) {

@@ -45,19 +45,29 @@ Lab labOfLinearLight(Real red, Real green, Real blue, Curve curve) {
   return {Real(116) * fy - Real(16), Real(500) * (fx - fy), Real(200) * (fy - fz)};
 }
 
+// CIEDE2000's stretch of the a axis, 1 + G, for a colour of CIELAB chroma `chroma`: 1.5 for a
+// grey, falling towards 1 as the chroma passes 25.
+template <typename Real>
+Real greyStretch(Real chroma) {
+  constexpr auto kTwentyFiveToTheSeventh = static_cast<Real>(6103515625.0);
+  const Real chroma2 = chroma * chroma;
+  const Real chroma7 = chroma2 * chroma2 * chroma2 * chroma;
+  return Real(1.5) - Real(0.5) * std::sqrt(chroma7 / (chroma7 + kTwentyFiveToTheSeventh));
+}
+
 // CIELAB with its chroma counted as CIEDE2000 counts it, so that a straight distance comes near
-// the difference CIEDE2000 tells: in its steps of 1 + 0.045 C, which grow with the chroma (a
-// logarithm of it along each hue), the a axis first stretched for greyish colours by
-// CIEDE2000's 1 + G. VGA's colours are all strongly saturated: counted in plain CIELAB, a dull
-// navy's nearest would be black, not blue, which CIEDE2000 (and the eye) take for nearer.
+// the difference CIEDE2000 tells: the a axis stretched by greyStretch, then the chroma C' of
+// that in CIEDE2000's steps of 1 + 0.045 C', which grow with the chroma (a logarithm of it,
+// along the colour's own hue). Two things a straight distance cannot follow are left as they
+// are: each colour's stretch is its own (CIEDE2000 takes the pair's mean chroma), and a hue
+// difference is scaled as the chroma is (CIEDE2000's own scale for hue is within about 10 % of
+// that from C' = 30 to 100). VGA's chromatic colours are all strongly saturated: counted in
+// plain CIELAB, a dull navy's nearest would be black, not blue, which CIEDE2000 (and the eye)
+// take for nearer.
 template <typename Lab>
 Lab chromaAsCiede2000(const Lab& lab) {
   using Real = decltype(lab.a);
-  const Real chroma2 = lab.a * lab.a + lab.b * lab.b;
-  const Real chroma7 = chroma2 * chroma2 * chroma2 * std::sqrt(chroma2);
-  const auto kSeventhOf25 = static_cast<Real>(6103515625.0);  // 25^7
-  const Real stretch = Real(1.5) - Real(0.5) * std::sqrt(chroma7 / (chroma7 + kSeventhOf25));
-  const Real a = lab.a * stretch;
+  const Real a = lab.a * greyStretch(std::sqrt(lab.a * lab.a + lab.b * lab.b));
   const Real primed = std::sqrt(a * a + lab.b * lab.b);
   if (primed < Real(1e-6)) {
     return {lab.lightness, Real(0), Real(0)};

@@ -89,9 +89,7 @@ struct ColourForm {
 };
 
 ColourForm colourFormAt(const LabF& colour) {
-  const double chroma = std::hypot(colour.a, colour.b);
-  const double c7 = std::pow(chroma, 7);
-  const double stretch = 1.5 - 0.5 * std::sqrt(c7 / (c7 + std::pow(25.0, 7)));
+  const double stretch = greyStretch(std::hypot(double{colour.a}, double{colour.b}));
   const double a1 = colour.a * stretch;
   const double chroma1 = std::hypot(a1, static_cast<double>(colour.b));
   const double away = colour.lightness - 50.0;
