@@ -101,27 +101,36 @@ TEST(FormatByContentTest, KnowsTheFilesThatSayWhatTheyAre) {
   }
 }
 
-TEST(FormatByContentTest, KnowsABmpByItsBytesWhenItsHeaderIsOfAVersionRead) {
-  // The versions of the bitmap header, by their sizes: OS/2's first and second, Windows's
-  // first, fourth and fifth are read, and known by their bytes; Windows's second and third,
-  // which libgd does not read, and sizes of no version are neither.
+TEST(FormatByContentTest, KnowsABmpByEveryHeaderVersionAndReadsThoseLibgdReads) {
+  // The versions of the bitmap header, by their sizes: OS/2 1.x's 12, OS/2 2.x's 16 and 64,
+  // Windows 3.x's 40, the 52 and 56 with colour masks, Windows 4's 108 and 5's 124 are BMPs by
+  // their bytes; libgd reads all but the 16, 52 and 56, which the header reader refuses, naming
+  // the size. Sizes of no version are neither.
   const struct {
     std::uint32_t headerSize;
+    bool known;
     bool read;
   } cases[] = {
-      {12, true},  {40, true},  {64, true},  {108, true},  {124, true},
-      {16, false}, {52, false}, {56, false}, {100, false}, {128, false},
+      {12, true, true},   {16, true, false},  {40, true, true},    {52, true, false},
+      {56, true, false},  {64, true, true},   {108, true, true},   {124, true, true},
+      {41, false, false}, {100, false, false}, {128, false, false},
   };
   for (const auto& c : cases) {
+    EXPECT_EQ(isBmpHeader(c.headerSize), c.known) << c.headerSize;
+    EXPECT_EQ(isReadableBmpHeader(c.headerSize), c.read) << c.headerSize;
     const std::string bmp = bmpOf(3, 2, std::vector<Pixel>(6, vga(4)), c.headerSize);
     const std::optional<Content> content = formatByContent(bmp, bmp.size());
-    EXPECT_EQ(content ? content->name : "", c.read ? "a BMP picture" : "") << c.headerSize;
+    EXPECT_EQ(content ? content->name : "", c.known ? "a BMP picture" : "") << c.headerSize;
     PictureHeader header;
     std::string error;
     EXPECT_EQ(readPictureHeader(bmp, &header, &error), c.read) << c.headerSize << ": " << error;
     if (c.read) {
       EXPECT_EQ(header.width, 3U) << c.headerSize;
       EXPECT_EQ(header.height, 2U) << c.headerSize;
+    } else {
+      EXPECT_EQ(error, "the BMP picture has a bitmap header of " + std::to_string(c.headerSize) +
+                           " bytes, of no version cellconv reads")
+          << c.headerSize;
     }
   }
 }

@@ -150,9 +150,9 @@ bool commaSeparatedValues(std::string_view head, Size size) {
 
 // BMP: "BM", the file's size (where it is known, the real one, or 0 as some writers leave it),
 // two reserved words of 0, the offset of the pixels past the headers, and a bitmap header of a
-// version that is read. Text may start with the two letters, so all of this must hold; the
-// header reader, given a file already taken for a picture, goes by the letters alone and says
-// what is wrong with the rest.
+// version that exists, read or not. Text may start with the two letters, so all of this must
+// hold; the header reader, given a file already taken for a picture, goes by the letters alone
+// and says what is wrong with the rest, a version it does not read too.
 bool bmpPicture(std::string_view head, Size size) {
   constexpr std::size_t kHeadersStart = 14;
   if (head.size() < kHeadersStart + 4) {
@@ -162,7 +162,7 @@ bool bmpPicture(std::string_view head, Size size) {
   const std::uint32_t headerSize = wordAt(head, kHeadersStart) | wordAt(head, 16) << 16U;
   const std::uint32_t pixelsAt = wordAt(head, 10) | wordAt(head, 12) << 16U;
   return (!size || *size == fileSize || fileSize == 0) && wordAt(head, 6) == 0 &&
-         wordAt(head, 8) == 0 && readableBmpHeader(headerSize) &&
+         wordAt(head, 8) == 0 && isBmpHeader(headerSize) &&
          pixelsAt >= kHeadersStart + headerSize;
 }
 

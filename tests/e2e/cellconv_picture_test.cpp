@@ -267,6 +267,10 @@ TEST_F(CellconvPictureTest, RefusesABadPictureInOneLineAndWritesNothing) {
       {"broken.png", png.substr(0, 41) + std::string(png.size() - 41, '\x55'),
        "the PNG picture is cut short"},
       {"damaged.png", damaged, "libgd could not decode the PNG picture: IDAT: CRC error"},
+      // A BMP of a header version libgd does not read, named for ANSI: its bytes still say BMP.
+      {"v52.ans", bmpOf(3, 2, std::vector<Pixel>(6, vga(4)), 52),
+       "the name says ansi, but the file holds a BMP picture: read as picture; the BMP picture "
+       "has a bitmap header of 52 bytes, of no version cellconv reads"},
   };
   for (const auto& c : cases) {
     write(path(c.name), c.bytes);
@@ -279,6 +283,14 @@ TEST_F(CellconvPictureTest, RefusesABadPictureInOneLineAndWritesNothing) {
     EXPECT_EQ(fresh.exitStatus, 1) << c.name;
     EXPECT_FALSE(fs::exists(path("new.xb"))) << c.name;
   }
+  // On standard input, with no name to go by.
+  const RunResult piped =
+      runCellconv("", {.args = {"-", path("piped.bin")}, .stdinPath = path("v52.ans")});
+  EXPECT_EQ(piped.err,
+            "cellconv: standard input: the BMP picture has a bitmap header of 52 bytes, of no "
+            "version cellconv reads\r\n");
+  EXPECT_EQ(piped.exitStatus, 1);
+  EXPECT_FALSE(fs::exists(path("piped.bin")));
   const RunResult at = runCellconv("", {.args = {"--at", "1,1", path("halves.bmp"), path("at.bin")}});
   EXPECT_EQ(at.err, said("halves.bmp", "--at takes a part of a screen, and a picture is fitted "
                                        "whole: choose the screen with --size COLUMNSxROWS alone"));

@@ -220,11 +220,16 @@ bool readBmp(std::string_view bytes, PictureHeader* header, std::string* error) 
   const std::uint32_t headerSize = littleEndian(bytes, kFileHeaderSize, 4);
   std::uint32_t bits = 0;
   std::uint32_t compression = 0;
+  if (!isReadableBmpHeader(headerSize)) {
+    *error = "the BMP picture has a bitmap header of " + std::to_string(headerSize) +
+             " bytes, of no version cellconv reads";
+    return false;
+  }
   if (headerSize == 12) {
     header->width = littleEndian(bytes, kFileHeaderSize + 4, 2);
     header->height = littleEndian(bytes, kFileHeaderSize + 6, 2);
     bits = littleEndian(bytes, kFileHeaderSize + 10, 2);
-  } else if (readableBmpHeader(headerSize)) {
+  } else {
     if (bytes.size() < kFileHeaderSize + 40) {
       *error = cutShort(PictureKind::kBmp);
       return false;
@@ -240,10 +245,6 @@ bool readBmp(std::string_view bytes, PictureHeader* header, std::string* error) 
         height < 0 ? 0U - static_cast<std::uint32_t>(height) : static_cast<std::uint32_t>(height);
     bits = littleEndian(bytes, kFileHeaderSize + 14, 2);
     compression = littleEndian(bytes, kFileHeaderSize + 16, 4);
-  } else {
-    *error = "the BMP picture has a bitmap header of " + std::to_string(headerSize) +
-             " bytes, of no version cellconv reads";
-    return false;
   }
   constexpr std::uint32_t kRgb = 0;
   constexpr std::uint32_t kBitFields = 3;
@@ -295,9 +296,14 @@ bool looksLikePicture(std::string_view bytes, PictureKind* kind) {
   return false;
 }
 
-bool readableBmpHeader(std::uint32_t size) {
+bool isBmpHeader(std::uint32_t size) {
+  constexpr std::array<std::uint32_t, 8> kSizes{12, 16, 40, 52, 56, 64, 108, 124};
+  return std::ranges::find(kSizes, size) != kSizes.end();
+}
+
+bool isReadableBmpHeader(std::uint32_t size) {
   constexpr std::array<std::uint32_t, 5> kSizes{12, 40, 64, 108, 124};
-  return std::find(kSizes.begin(), kSizes.end(), size) != kSizes.end();
+  return std::ranges::find(kSizes, size) != kSizes.end();
 }
 
 bool readPictureHeader(std::string_view bytes, PictureHeader* header, std::string* error) {

@@ -36,11 +36,15 @@ inline constexpr std::string_view kBmpStart = "BM";
 // two letters alone: what follows them is readPictureHeader's to judge.
 bool looksLikePicture(std::string_view bytes, PictureKind* kind);
 
-// Whether a BMP file's bitmap header of `size` bytes (the number it starts with) is of a
-// version that is read: OS/2's first (12 bytes, with 16-bit sizes) and second (64), and
-// Windows's of 40, 108 and 124 bytes. Those of 52 and 56 bytes (the 40 and the colour masks
-// after them) libgd does not read.
-bool readableBmpHeader(std::uint32_t size);
+// Whether `size`, the number a BMP file's bitmap header starts with, is the size of a version
+// of that header: OS/2 1.x's 12 bytes (16-bit sizes); OS/2 2.x's 64, or 16 when it stops after
+// the bits a pixel; Windows 3.x's 40; 52 and 56, the 40 and the colour masks after them (red,
+// green and blue; and alpha); Windows 4's 108 and Windows 5's 124.
+bool isBmpHeader(std::uint32_t size);
+
+// Whether a bitmap header of `size` bytes is of a version that libgd reads, and so cellconv:
+// 12, 64, 40, 108 and 124 bytes, not OS/2 2.x's short one (16) nor the 52 and 56.
+bool isReadableBmpHeader(std::uint32_t size);
 
 // Reads the header of the whole file `bytes`. Returns true, or false with `error` saying what
 // is wrong: no picture of these kinds, a BMP header of a version not read, cut short, no
