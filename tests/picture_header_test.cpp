@@ -95,6 +95,8 @@ TEST(PictureHeaderTest, ReadsTheSizeAndFramesOfEachKind) {
 
 TEST(PictureHeaderTest, SaysWhatIsWrongWithABadPicture) {
   const std::string bmp = bmpOf(4, 4, std::vector<Pixel>(16, vga(2)));
+  // OS/2 2.x's header, its compression at 30: pixels coded shorter than the raw rows would be.
+  const std::string os2Second = bmpOf(4, 4, std::vector<Pixel>(16, vga(2)), 64).substr(0, 90);
   const struct {
     const char* name;
     std::string bytes;
@@ -148,6 +150,12 @@ TEST(PictureHeaderTest, SaysWhatIsWrongWithABadPicture) {
       {"BMP of a negative width", withLittle(bmp, 18, 0xFFFFFFFC, 4),
        "the BMP picture's header gives it a negative width"},
       {"BMP whose pixels start past its end", withLittle(bmp, 10, 0xFFFFFF00, 4),
+       "the BMP picture is cut short"},
+      {"BMP of OS/2 2.x in Huffman 1D", withLittle(os2Second, 30, 3, 4),
+       "the BMP picture is compressed with OS/2's Huffman 1D, which cellconv does not read"},
+      {"BMP of OS/2 2.x in RLE24", withLittle(os2Second, 30, 4, 4),
+       "the BMP picture is compressed with OS/2's RLE24, which cellconv does not read"},
+      {"BMP of bit fields cut in its pixels", withLittle(bmp, 30, 3, 4).substr(0, bmp.size() - 1),
        "the BMP picture is cut short"},
   };
   for (const auto& c : cases) {

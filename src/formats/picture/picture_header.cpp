@@ -207,9 +207,12 @@ bool readGif(std::string_view bytes, PictureHeader* header, std::string* error) 
 }
 
 // BMP: "BM", the file's size, the offset of the pixels, then the bitmap header: 12 bytes with
-// 16-bit sizes (OS/2's first), or a longer one of a version read whose first 40 bytes hold
-// 32-bit ones the same way, the height negative for rows top down.
-// Uncompressed pixels (or bit fields) take rows of whole 4-byte words.
+// 16-bit sizes (OS/2 1.x's), or a longer one of a version read, whose first 40 bytes hold the
+// same fields at the same places, 32 bits each but the planes and the bits a pixel, the
+// height negative for rows top down. But the compression's codes 3 and 4 differ: bit fields
+// and JPEG in Windows's headers, Huffman 1D and RLE24 in OS/2 2.x's of 64 bytes, compressions
+// that libgd does not read. Uncompressed pixels (or bit fields) take rows of whole 4-byte
+// words.
 bool readBmp(std::string_view bytes, PictureHeader* header, std::string* error) {
   constexpr std::size_t kFileHeaderSize = 14;
   if (bytes.size() < kFileHeaderSize + 16) {
@@ -225,7 +228,9 @@ bool readBmp(std::string_view bytes, PictureHeader* header, std::string* error) 
              " bytes, of no version cellconv reads";
     return false;
   }
-  if (headerSize == 12) {
+  constexpr std::uint32_t kOs2FirstSize = 12;
+  constexpr std::uint32_t kOs2SecondSize = 64;
+  if (headerSize == kOs2FirstSize) {
     header->width = littleEndian(bytes, kFileHeaderSize + 4, 2);
     header->height = littleEndian(bytes, kFileHeaderSize + 6, 2);
     bits = littleEndian(bytes, kFileHeaderSize + 10, 2);
@@ -247,7 +252,15 @@ bool readBmp(std::string_view bytes, PictureHeader* header, std::string* error) 
     compression = littleEndian(bytes, kFileHeaderSize + 16, 4);
   }
   constexpr std::uint32_t kRgb = 0;
-  constexpr std::uint32_t kBitFields = 3;
+  constexpr std::uint32_t kBitFields = 3;  // in OS/2 2.x's header, Huffman 1D
+  constexpr std::uint32_t kJpeg = 4;       // in OS/2 2.x's header, RLE24
+  const bool os2 = headerSize == kOs2SecondSize;
+  if (os2 && (compression == kBitFields || compression == kJpeg)) {
+    *error = std::string("the BMP picture is compressed with OS/2's ") +
+             (compression == kBitFields ? "Huffman 1D" : "RLE24") +
+             ", which cellconv does not read";
+    return false;
+  }
   if ((compression == kRgb || compression == kBitFields) && bits != 0 &&
       std::uint64_t{header->width} * header->height <= kMostPicturePixels) {
     const std::uint64_t rowBytes = (std::uint64_t{header->width} * bits + 31) / 32 * 4;

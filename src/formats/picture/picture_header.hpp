@@ -47,6 +47,6 @@ bool isBmpHeader(std::uint32_t size);
 bool isReadableBmpHeader(std::uint32_t size);
 
 // Reads the header of the whole file `bytes`. Returns true, or false with `error` saying what
-// is wrong: no picture of these kinds, a BMP header of a version not read, cut short, no
-// frame, a size of 0, or more than kMostPicturePixels.
+// is wrong: no picture of these kinds, a BMP header of a version or a compression not read,
+// cut short, no frame, a size of 0, or more than kMostPicturePixels.
 bool readPictureHeader(std::string_view bytes, PictureHeader* header, std::string* error);
