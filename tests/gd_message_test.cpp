@@ -11,9 +11,11 @@ TEST(GdMessageTest, KeepsWhatAMessageSaysIsWrongAsOneLine) {
   } cases[] = {
       {"gd-png: fatal libpng error: IDAT: CRC error\n", "IDAT: CRC error"},
       {"gd-jpeg: JPEG library reports unrecoverable error: Bogus marker length",
-       "bogus marker length"},
+       "Bogus marker length"},
       {"gd-jpeg, libjpeg: recoverable error: Corrupt JPEG data: premature end of data segment\n",
-       "corrupt JPEG data: premature end of data segment"},
+       "Corrupt JPEG data: premature end of data segment"},
+      {"gd-jpeg: JPEG library reports unrecoverable error: Huffman table 0x02 was not defined",
+       "Huffman table 0x02 was not defined"},
       {"gd-png error: setjmp returns error condition 3\n", "setjmp returns error condition 3"},
       {"IDAT: CRC error", "IDAT: CRC error"},
       {"gd-png: fatal libpng error: bad\r\n\tpixel\x7F  data\n", "bad pixel data"},

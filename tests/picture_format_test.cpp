@@ -57,11 +57,11 @@ TEST(PictureFormatTest, SaysInOneLineWhatLibgdFoundWrong) {
       {"PNG whose CRCs are 0", png(8, 8),
        "libgd could not decode the PNG picture: IHDR: CRC error"},
       {"JPEG of 12-bit samples", jpegOf(12),
-       "libgd could not decode the JPEG picture: unsupported JPEG data precision 12"},
+       "libgd could not decode the JPEG picture: Unsupported JPEG data precision 12"},
       {"BMP of an unknown compression", withLittle(bmp, 30, 7, 4),
        "libgd could not decode the BMP picture (damaged, or too large for the memory at hand)"},
       {"JPEG without its tables", jpegOf(8),
-       "libgd could not decode the JPEG picture: quantization table 0x00 was not defined"},
+       "libgd could not decode the JPEG picture: Quantization table 0x00 was not defined"},
   };
   for (const auto& c : cases) {
     DecodedPicture picture;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "ascii.hpp"
-
 std::string gdMessageLine(std::string_view message) {
   // What libgd's readers say of the library they call before what it says is wrong.
   constexpr std::array<std::string_view, 3> kLibraryWords{
@@ -33,12 +31,6 @@ std::string gdMessageLine(std::string_view message) {
   }
   if (!line.empty() && line.back() == ' ') {
     line.pop_back();
-  }
-  // A sentence's capital, as it stands after a colon here, but not an acronym's or a chunk
-  // name's ("IDAT").
-  const auto capital = [](char byte) { return byte >= 'A' && byte <= 'Z'; };
-  if (line.size() >= 2 && capital(line[0]) && toUpper(line[1]) != line[1]) {
-    line[0] = toLower(line[0]);
   }
   return line;
 }
