@@ -19,6 +19,7 @@ TEST(GdMessageTest, KeepsWhatAMessageSaysIsWrongAsOneLine) {
       {"gd-png error: setjmp returns error condition 3\n", "setjmp returns error condition 3"},
       {"IDAT: CRC error", "IDAT: CRC error"},
       {"gd-png: fatal libpng error: bad\r\n\tpixel\x7F  data\n", "bad pixel data"},
+      {"gd-gif: bad\x1Bpixel\x01in\x1F" "data", "bad pixel in data"},
       {"  gd-gif: \n", ""},
       {"\n", ""},
       {"gd-png: A", "A"},
