@@ -25,6 +25,11 @@ const std::string kTokenized =
     "\xFF\x79\x12\x0A\x00\x91\x20\x22\x48\x49\x22\x00\x85\x12\x14\x00\x84\x20\x31\x2C\x32\x2C\x33"
     "\x00\x8B\x12\x1E\x00\x81\x00\x00\x00\x1A"s;
 
+// The same with 97 H's to print, as pcbasic writes it: each line's address 0x5F further on.
+const std::string kTokenizedAtD8 = "\xFF\xD8\x12\x0A\x00\x91\x20\x22"s + std::string(97, 'H') +
+                                   "\x22\x00\xE4\x12\x14\x00\x84\x20\x31\x2C\x32\x2C\x33"
+                                   "\x00\xEA\x12\x1E\x00\x81\x00\x00\x00\x1A"s;
+
 TEST(FormatByContentTest, KnowsTheFilesThatSayWhatTheyAre) {
   const struct {
     const char* name;
@@ -82,6 +87,10 @@ TEST(FormatByContentTest, KnowsTheFilesThatSayWhatTheyAre) {
       {"Word", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0"s, std::nullopt,
        "an OLE document (a Word .doc, say)", std::nullopt},
       {"tokenized program", kTokenized, kTokenized.size(),
+       "a BASIC program saved in tokenized form", std::nullopt},
+      // Its first line 95 bytes longer, so that the second is at 0x12D8: 0xFF, 0xD8, then
+      // 0x12, not JPEG's third byte, 0xFF.
+      {"tokenized program starting 0xFF 0xD8", kTokenizedAtD8, kTokenizedAtD8.size(),
        "a BASIC program saved in tokenized form", std::nullopt},
       // A second line whose address is a byte off its length: a picture's cells, say.
       {"0xFF, then not a program", "\xFF\x79\x12\x0A\x00\x91\x00\x80\x12\x14\x00\x84\x00"s,

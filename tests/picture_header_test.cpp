@@ -81,6 +81,10 @@ TEST(PictureHeaderTest, ReadsTheSizeAndFramesOfEachKind) {
       {"BMP top down", withLittle(bmpOf(3, 2, std::vector<Pixel>(6, vga(1))), 22, 0xFFFFFFFE, 4),
        PictureKind::kBmp, 3, 2, 1},
       {"BMP of the OS/2 kind", os2Bmp(), PictureKind::kBmp, 2, 2, 1},
+      {"GIF of the first version, 87a, which has no extensions",
+       "GIF87a"s + little(5, 2) + little(3, 2) + "\x80\0\0"s + "\0\0\0\xFF\xFF\xFF"s +
+           gifFrame(5, 3) + "\x3B",
+       PictureKind::kGif, 5, 3, 1},
   };
   for (const auto& c : cases) {
     PictureHeader header;
