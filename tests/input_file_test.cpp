@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -90,6 +91,28 @@ class InputAt {
   std::optional<FifoWriter> writer_;
 };
 
+// Standard input is `path`'s file, `at` bytes in, as a shell leaves it to the next reader in
+// `{ head -c 7 >/dev/null; cellconv - out; } < file`, for as long as this lives.
+class StandardInputAt {
+ public:
+  StandardInputAt(const fs::path& path, off_t at) : saved_(dup(STDIN_FILENO)) {
+    const int file = open(path.c_str(), O_RDONLY);
+    EXPECT_GE(file, 0);
+    EXPECT_EQ(lseek(file, at, SEEK_SET), at);
+    EXPECT_EQ(dup2(file, STDIN_FILENO), STDIN_FILENO);
+    close(file);
+  }
+  StandardInputAt(const StandardInputAt&) = delete;
+  StandardInputAt& operator=(const StandardInputAt&) = delete;
+  ~StandardInputAt() {
+    dup2(saved_, STDIN_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
 TEST_F(InputFileTest, KnowsTheSizeOfAFileAndHoldsAPipeOfUpTo64MiB) {
   const struct {
     const char* name;
@@ -126,16 +149,21 @@ TEST_F(InputFileTest, KnowsTheSizeOfAFileAndHoldsAPipeOfUpTo64MiB) {
   }
 }
 
-TEST_F(InputFileTest, ReadsAFileOrAPipeWhole) {
+TEST_F(InputFileTest, ReadsAFileOrAPipeWholeUpToItsBound) {
   // Before it is read whole, the input may have been looked at (peek) or made seekable: the
-  // bytes are those of the input all the same, once each.
+  // bytes are those of the input all the same, once each. Past the bound it is refused with
+  // the caller's words, and none of it is taken.
   enum class Before { kNothing, kPeek, kMakeSeekable };
+  constexpr std::uint64_t kNoBound = UINT64_MAX;
   const struct {
     const char* name;
     bool pipe;  // fed through a FIFO, else a regular file
     std::size_t size;
     Before before;
     const char* error;  // "" where it is read
+    std::uint64_t most = kNoBound;
+    // Where set, the input is standard input, the file with this many bytes of it read before.
+    std::size_t readBefore = 0;
   } cases[] = {
       {"a file", false, 5000, Before::kNothing, ""},
       {"an empty file", false, 0, Before::kNothing, ""},
@@ -147,13 +175,27 @@ TEST_F(InputFileTest, ReadsAFileOrAPipeWhole) {
       {"a pipe made seekable", true, kMiB + 5, Before::kMakeSeekable, ""},
       {"a pipe of 64 MiB and a byte", true, 64 * kMiB + 1, Before::kNothing,
        "holds more than 64 MiB; give the picture as a file"},
+      {"a file of its bound", false, 5000, Before::kNothing, "", 5000},
+      {"a file a byte past its bound", false, 5001, Before::kNothing, "too much", 5000},
+      {"a file made seekable, past its bound", false, 5001, Before::kMakeSeekable, "too much",
+       5000},
+      {"a pipe past its bound", true, 5001, Before::kPeek, "too much", 5000},
+      {"standard input, a file 7 bytes in", false, 100, Before::kNothing, "", kNoBound, 7},
+      {"standard input, a file 7 bytes in, looked at", false, 100, Before::kPeek, "", kNoBound, 7},
+      {"standard input, 93 bytes of a file left, its bound", false, 100, Before::kNothing, "", 93,
+       7},
   };
   for (const auto& c : cases) {
     const fs::path path = folder_ / "input";
     const InputAt made(path, c.pipe, c.size);
+    std::optional<StandardInputAt> standardInput;
+    if (c.readBefore != 0) {
+      standardInput.emplace(path, static_cast<off_t>(c.readBefore));
+    }
     InputFile input;
     std::string error;
-    ASSERT_TRUE(input.open(path.string(), &error)) << c.name << ": " << error;
+    ASSERT_TRUE(input.open(c.readBefore != 0 ? "-" : path.string(), &error))
+        << c.name << ": " << error;
     std::string head;
     if (c.before == Before::kPeek) {
       ASSERT_TRUE(input.peek(300, &head, &error)) << c.name << ": " << error;
@@ -161,12 +203,14 @@ TEST_F(InputFileTest, ReadsAFileOrAPipeWhole) {
       ASSERT_TRUE(input.makeSeekable(&error)) << c.name << ": " << error;
     }
     std::string bytes;
-    const bool read = input.readWhole(&bytes, &error);
+    const bool read = input.readWhole(c.most, "too much", &bytes, &error);
     EXPECT_EQ(read, *c.error == '\0') << c.name << ": " << error;
     if (read) {
-      EXPECT_TRUE(bytes == bytesFrom(0, c.size)) << c.name << ": " << bytes.size() << " bytes";
+      EXPECT_TRUE(bytes == bytesFrom(c.readBefore, c.size))
+          << c.name << ": " << bytes.size() << " bytes";
     } else {
       EXPECT_EQ(error, c.error) << c.name;
+      EXPECT_EQ(bytes.capacity(), std::string().capacity()) << c.name;
     }
   }
 }
@@ -187,27 +231,17 @@ TEST_F(InputFileTest, ReadsAFileOfAnySizeWhereItLies) {
 }
 
 TEST_F(InputFileTest, TakesStandardInputFromWhereAnEarlierReaderLeftIt) {
-  // As in `{ head -c 7 >/dev/null; cellconv - out; } < file`: the rest of the file is the input.
   const fs::path path = folder_ / "file.bin";
   std::ofstream(path, std::ios::binary) << bytesFrom(0, 100);
-  const int file = open(path.c_str(), O_RDONLY);
-  ASSERT_GE(file, 0);
-  ASSERT_EQ(lseek(file, 7, SEEK_SET), 7);
-  const int savedStdin = dup(STDIN_FILENO);
-  ASSERT_EQ(dup2(file, STDIN_FILENO), STDIN_FILENO);
-  close(file);
+  const StandardInputAt standardInput(path, 7);
   InputFile input;
   std::string error;
   EXPECT_TRUE(input.open("-", &error)) << error;
   EXPECT_TRUE(input.makeSeekable(&error)) << error;
-  const std::uint64_t size = input.size();
+  EXPECT_EQ(input.size(), 93U);
   std::string read(3, '\0');
   std::size_t got = 0;
-  const int readError = input.readAt(90, read.data(), read.size(), got);
-  dup2(savedStdin, STDIN_FILENO);
-  close(savedStdin);
-  EXPECT_EQ(size, 93U);
-  EXPECT_EQ(readError, 0);
+  EXPECT_EQ(input.readAt(90, read.data(), read.size(), got), 0);
   EXPECT_EQ(read.substr(0, got), bytesFrom(97, 100));
 }
 

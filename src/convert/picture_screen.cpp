@@ -49,8 +49,11 @@ bool convert(InputFile& input, const ConversionOptions& options, Screen* screen,
   }
   DecodedPicture picture;
   {
+    std::string head;
     std::string bytes;
-    if (!input.readWhole(&bytes, error) || !decodePicture(bytes, &picture, error)) {
+    if (!input.peek(InputFile::kLongestLookedAt, &head, error) ||
+        !input.readWhole(kMostPictureFileBytes, pictureFileTooLarge(head), &bytes, error) ||
+        !decodePicture(bytes, &picture, error)) {
       return false;
     }
   }

@@ -212,8 +212,13 @@ int InputFile::readAt(std::uint64_t offset, char* into, std::size_t length,
   return 0;
 }
 
-bool InputFile::readWhole(std::string* bytes, std::string* error) {
+bool InputFile::readWhole(std::uint64_t most, std::string_view tooMuch, std::string* bytes,
+                          std::string* error) {
   if (!seekable_ && !makeSeekable(error)) {
+    return false;
+  }
+  if (size_ > most) {
+    *error = tooMuch;
     return false;
   }
   bytes->resize(static_cast<std::size_t>(size_));

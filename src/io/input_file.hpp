@@ -1,5 +1,5 @@
-// An input file of any size, read a block at a time (or whole, for a format read all at once):
-// a named file, or standard input for "-".
+// An input file of any size, read a block at a time (or whole, up to a size the caller gives,
+// for a format read all at once): a named file, or standard input for "-".
 // Formats that keep their metadata at the end (a SAUCE record) need to read there first. A
 // regular file is read where it lies, whatever its size; input that cannot seek (a pipe, a
 // terminal, a device) is held in memory instead, up to kMostHeldInMemory bytes.
@@ -71,10 +71,15 @@ class InputFile {
   // end of the file. Returns 0 or the errno of the failure.
   int readAt(std::uint64_t offset, char* into, std::size_t length, std::size_t& got) const;
 
-  // The whole input into `bytes`, for a format read all at once (a picture): the input is made
-  // seekable first, where it is not yet, and what peek() looked at is part of it. Returns true,
-  // or false with `*error` saying why, as makeSeekable() and a failed read do.
-  bool readWhole(std::string* bytes, std::string* error);
+  // The whole input into `bytes`, for a format read all at once (a picture), when it holds
+  // `most` bytes at the most: the input is made seekable first, where it is not yet, and what
+  // peek() looked at is part of it. An input of more is refused before `bytes` takes any of
+  // it: a regular file by its size alone; input that cannot seek once it is held, up to
+  // kMostHeldInMemory (makeSeekable()). Returns true, or false with `*error` saying why:
+  // `tooMuch` for an input of more than `most` bytes, or as makeSeekable() and a failed read
+  // say.
+  bool readWhole(std::uint64_t most, std::string_view tooMuch, std::string* bytes,
+                 std::string* error);
 
  private:
   int open(const std::string& path);

@@ -3,7 +3,9 @@
 1048576) a PNG of 10,000 x 10,000 pixels (the bound, 100,000,000), in colour and in grey, and a
 BMP of as many become an 80 x 25 screen; under 200 MiB, where neither the BMP's bytes nor
 libgd's picture fit, each is refused in one line, no output made; never is cellconv killed by a
-signal. One pixel past the bound is refused by its header alone.
+signal. One pixel past the bound is refused by its header alone, and a file of 2 GiB, more than
+libgd reads, by its size (a sparse file, which takes no room on the disk) before any of it is
+read, under 200 MiB too.
 
 usage: picture_memory_test.py CELLCONV [sanitized]
 Exit status 77 (skipped) for a CELLCONV built with AddressSanitizer ("sanitized"), which maps
@@ -68,11 +70,17 @@ def main():
                                                   ("past.png", 10001, 10000, 0, 1)):
             png(os.path.join(work, name), width, height, colour, rows)
         bmp(os.path.join(work, "colour.bmp"), 10000, 10000)
+        with open(os.path.join(work, "large.png"), "wb") as file:
+            file.write(b"\x89PNG\r\n\x1a\n")
+            file.write(chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 8, 8, 2, 0, 0, 0)))
+            file.truncate(2 << 30)
         past = ("the PNG picture is 10001 x 10000 pixels, more than the 100000000 pixels a "
                 "picture may have")
+        large = "the PNG picture's file holds 2 GiB or more, more than libgd reads"
         cases = (("colour.png", LIMIT, None), ("grey.png", LIMIT, None),
                  ("colour.bmp", LIMIT, None), ("past.png", LIMIT, past),
-                 ("colour.png", 200 << 20, ""), ("colour.bmp", 200 << 20, ""))
+                 ("colour.png", 200 << 20, ""), ("colour.bmp", 200 << 20, ""),
+                 ("large.png", 200 << 20, large))
         for name, limit, refusal in cases:
             picture = os.path.join(work, name)
             out = os.path.join(work, name + ".bin")

@@ -1,7 +1,5 @@
 #include "formats/picture/picture_format.hpp"
 
-#include <climits>
-
 #include "formats/picture/gd_library.hpp"
 
 struct DecodedPicture::Image {
@@ -55,14 +53,22 @@ void DecodedPicture::row(std::uint32_t y, std::uint8_t* rgb) const {
   }
 }
 
+std::string pictureFileTooLarge(std::string_view head) {
+  PictureKind kind = PictureKind::kPng;
+  return (looksLikePicture(head, &kind)
+              ? "the " + std::string(pictureKindName(kind)) + " picture's file"
+              : std::string("the file")) +
+         " holds 2 GiB or more, more than libgd reads";
+}
+
 bool decodePicture(std::string_view bytes, DecodedPicture* picture, std::string* error) {
   PictureHeader header;
   if (!readPictureHeader(bytes, &header, error)) {
     return false;
   }
   const std::string kind(pictureKindName(header.kind));
-  if (bytes.size() > INT_MAX) {
-    *error = "the " + kind + " picture's file holds 2 GiB or more, more than libgd reads";
+  if (bytes.size() > kMostPictureFileBytes) {
+    *error = pictureFileTooLarge(bytes);
     return false;
   }
   const GdLibrary* gd = openGd(error);

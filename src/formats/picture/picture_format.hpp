@@ -5,6 +5,7 @@
 // be read.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,14 @@ class DecodedPicture {
   PictureHeader header_;
   bool transparent_ = false;
 };
+
+// The most bytes a picture's file may hold: libgd takes their count as an int.
+inline constexpr std::uint64_t kMostPictureFileBytes = INT_MAX;
+
+// What decodePicture() says of a file of more than kMostPictureFileBytes, its kind as the
+// file's first bytes (`head`) show it: "the PNG picture's file holds 2 GiB or more, more than
+// libgd reads". An input is refused so before it is read into memory.
+std::string pictureFileTooLarge(std::string_view head);
 
 // Decodes the whole file `bytes` into `picture`. Returns true, or false with `error` saying
 // what is wrong with it, in one line.
