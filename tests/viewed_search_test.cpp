@@ -324,6 +324,57 @@ TEST(ViewedSearchTest, AFlatPictureMovesByOneLevelAtMost) {
   }
 }
 
+TEST(ViewedSearchTest, AFlatCellIsOneWithNoDetailAsFarAsTheBlurReaches) {
+  // Grey 128, and beyond a line a checkerboard of 128 and 130, which is not flat. At 9 pixels
+  // across the blur reaches 5 pixels (2.5 sigmas of 0.1875 cells, rounded up) past each side of
+  // a cell: a cell whose reach takes in the checkerboard, though it is grey itself, is not
+  // flat, and the second stage changes it; one cell further off, it keeps its own choice, as
+  // the screen chosen cell by cell has it. The line is at x = 27 or at y = 48, the detail on
+  // either side of it.
+  const struct {
+    const char* name;
+    Geometry g;
+    bool (*detail)(int x, int y);
+    bool acrossTheScreen;  // the cells named are columns, else rows
+    std::uint32_t flat;
+    std::uint32_t reached;
+  } cases[] = {
+      {"detail right of x = 27", {6, 3, 9, 16}, [](int x, int) { return x >= 27; }, true, 0, 2},
+      {"detail left of x = 27", {6, 3, 9, 16}, [](int x, int) { return x < 27; }, true, 5, 3},
+      {"detail below y = 48", {3, 6, 9, 16}, [](int, int y) { return y >= 48; }, false, 0, 2},
+      {"detail above y = 48", {3, 6, 9, 16}, [](int, int y) { return y < 48; }, false, 5, 3},
+  };
+  for (const auto& c : cases) {
+    const Picture picture = pictureOf(c.g, [&](int x, int y) {
+      const auto grey = static_cast<std::uint8_t>(c.detail(x, y) && (x + y) % 2 == 1 ? 130 : 128);
+      return Pixel{grey, grey, grey};
+    });
+    const Screen own = searched(picture, c.g, optionsOf(false, false));
+    const Screen viewedToo = searched(picture, c.g, optionsOf(true, false));
+    // The cells of line `at` (a column or a row) as one screen and the other has them.
+    const auto line = [&](std::uint32_t at) {
+      std::vector<std::pair<std::vector<int>, std::vector<int>>> cells;
+      const std::uint32_t count = c.acrossTheScreen ? c.g.rows : c.g.columns;
+      for (std::uint32_t along = 0; along < count; ++along) {
+        const std::uint32_t column = c.acrossTheScreen ? at : along;
+        const std::uint32_t row = c.acrossTheScreen ? along : at;
+        cells.push_back({{own.character(column, row), own.attribute(column, row)},
+                         {viewedToo.character(column, row), viewedToo.attribute(column, row)}});
+      }
+      return cells;
+    };
+    const char* lines = c.acrossTheScreen ? "column " : "row ";
+    for (const auto& [ownCell, viewedCell] : line(c.flat)) {
+      EXPECT_EQ(viewedCell, ownCell) << c.name << ": " << lines << c.flat;
+    }
+    bool changed = false;
+    for (const auto& [ownCell, viewedCell] : line(c.reached)) {
+      changed = changed || viewedCell != ownCell;
+    }
+    EXPECT_TRUE(changed) << c.name << ": " << lines << c.reached << " kept as if flat";
+  }
+}
+
 TEST(ViewedSearchTest, ASmoothPictureGetsNoPatternItLacks) {
   // Slopes with no detail: a dither comes closer in tone than the colours VGA has, but draws a
   // pattern (the glyphs' ninth column at least) that the picture lacks. Seen from a distance,
