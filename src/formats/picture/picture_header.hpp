@@ -43,7 +43,7 @@ bool looksLikePicture(std::string_view bytes, PictureKind* kind);
 bool isBmpHeader(std::uint32_t size);
 
 // Whether a bitmap header of `size` bytes is of a version that libgd reads, and so cellconv:
-// 12, 64, 40, 108 and 124 bytes, not OS/2 2.x's short one (16) nor the 52 and 56.
+// 12, 40, 64, 108 and 124 bytes, not OS/2 2.x's short one (16) nor the 52 and 56.
 bool isReadableBmpHeader(std::uint32_t size);
 
 // Reads the header of the whole file `bytes`. Returns true, or false with `error` saying what
