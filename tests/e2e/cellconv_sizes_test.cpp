@@ -63,8 +63,10 @@ TEST_F(CellconvSizesTest, RoundTripsEveryTextScreenThroughEveryFormat) {
                                 " through " + name;
       const RunResult there = runCellconv("", {.args = {path("start.xb"), path(name)}});
       EXPECT_EQ(there.err, "") << where;
+      EXPECT_EQ(there.exitStatus, 0) << where;
       const RunResult back = runCellconv("", {.args = {path(name), path("back.xb")}});
       EXPECT_EQ(back.err, "") << where;
+      EXPECT_EQ(back.exitStatus, 0) << where;
       EXPECT_TRUE(contentOf(path("back.xb")) == picture) << where;
     }
   }

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <thread>
 
 // The programs under test, and the command that runs them (wine for Windows executables);
@@ -112,7 +113,7 @@ void drain(short revents, int& fd, std::string& sink, std::size_t bytesPerRead) 
   }
 }
 
-RunResult run(const std::string& program, const std::string& input, const RunOptions& options) {
+RunResult runOnce(const std::string& program, const std::string& input, const RunOptions& options) {
   // The child may stop reading early (after Ctrl-Z); that must not kill the test.
   std::signal(SIGPIPE, SIG_IGN);
   Pipe in;
@@ -230,6 +231,28 @@ RunResult run(const std::string& program, const std::string& input, const RunOpt
 }  // namespace
 
 bool underWine() { return CELLPACK_LAUNCHER[0] != '\0'; }
+
+namespace {
+
+// Under wine on a loaded machine, a run now and then ends with status 1 having said nothing
+// and written nothing, and the same run succeeds every other time (about once in 4,000 runs
+// with two cores kept busy). The programs never end so of their own accord: every failure of
+// theirs says why, which the native runs hold them to. So under wine such a run is made once
+// more, and the test's log says so.
+RunResult run(const std::string& program, const std::string& input, const RunOptions& options) {
+  RunResult result = runOnce(program, input, options);
+  const bool streamsSeen = options.stdoutPath.empty() && options.stderrPath.empty() &&
+                           !options.closeStdout && !options.brokenStdoutPipe;
+  if (underWine() && streamsSeen && result.exitStatus == 1 && result.out.empty() &&
+      result.err.empty()) {
+    std::cerr << "note: under wine, " << program
+              << " ended with status 1 and said nothing; running it again\n";
+    result = runOnce(program, input, options);
+  }
+  return result;
+}
+
+}  // namespace
 
 RunResult runCellpack(const std::string& input, const RunOptions& options) {
   return run(CELLPACK_EXE, input, options);
