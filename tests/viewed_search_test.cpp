@@ -383,6 +383,11 @@ TEST(ViewedSearchTest, ASmoothPictureGetsNoPatternItLacks) {
   // lower. Mid greys at 80 and 40 columns, with and without iCE colours; and a pale wood colour
   // without them at 40, where only a bright foreground over a darker background mixes it, so
   // that the background shows in every ninth column, two pixels wide.
+  //
+  // A sky blue is far from every VGA colour: the cells chosen each on its own draw it a flat
+  // light grey, of the right lightness but some 20 CIELAB units off in colour, and any closer
+  // colour is a mix of two lightnesses. It is mixed, closer in colour than that grey, with a
+  // structure at most 0.08 below the grey's (a flat screen's, as other converters draw it).
   const Geometry both[] = {{10, 4, 9, 16}, {6, 4, 18, 16}};
   const Geometry wide[] = {{6, 4, 18, 16}};
   const struct {
@@ -390,10 +395,14 @@ TEST(ViewedSearchTest, ASmoothPictureGetsNoPatternItLacks) {
     Pixel right;
     bool ice;
     std::span<const Geometry> geometries;
+    double structureLost;
+    bool closerInColour;
   } cases[] = {
-      {{110, 110, 110}, {150, 150, 150}, false, both},
-      {{110, 110, 110}, {150, 150, 150}, true, both},
-      {{215, 190, 150}, {240, 220, 185}, false, wide},
+      {{110, 110, 110}, {150, 150, 150}, false, both, 0.01, false},
+      {{110, 110, 110}, {150, 150, 150}, true, both, 0.01, false},
+      {{215, 190, 150}, {240, 220, 185}, false, wide, 0.01, false},
+      {{110, 170, 215}, {150, 190, 225}, false, both, 0.08, true},
+      {{110, 170, 215}, {150, 190, 225}, true, both, 0.08, true},
   };
   for (const auto& c : cases) {
     for (const Geometry& g : c.geometries) {
@@ -405,14 +414,17 @@ TEST(ViewedSearchTest, ASmoothPictureGetsNoPatternItLacks) {
         return Pixel{between(c.left.red, c.right.red, x), between(c.left.green, c.right.green, x),
                      between(c.left.blue, c.right.blue, x)};
       });
-      const double own =
-          structuralSimilarity(picture, drawn(searched(picture, g, optionsOf(false, c.ice)), g), g.across);
-      const double viewedToo =
-          structuralSimilarity(picture, drawn(searched(picture, g, optionsOf(true, c.ice)), g), g.across);
-      EXPECT_GE(viewedToo, own - 0.01) << int{c.left.red} << "," << int{c.left.green} << ","
-                                       << int{c.left.blue} << " on, " << g.across
-                                       << " across, ice " << c.ice << ": " << viewedToo
-                                       << " against " << own;
+      const Picture own = drawn(searched(picture, g, optionsOf(false, c.ice)), g);
+      const Picture viewedToo = drawn(searched(picture, g, optionsOf(true, c.ice)), g);
+      const double ownStructure = structuralSimilarity(picture, own, g.across);
+      const double structure = structuralSimilarity(picture, viewedToo, g.across);
+      const std::string what = std::to_string(c.left.red) + "," + std::to_string(c.left.green) + "," +
+                               std::to_string(c.left.blue) + " on, " + std::to_string(g.across) +
+                               " across, ice " + std::to_string(c.ice);
+      EXPECT_GE(structure, ownStructure - c.structureLost) << what << ": " << structure << " against " << ownStructure;
+      if (c.closerInColour) {
+        EXPECT_LT(viewedError(picture, viewedToo, g.across), viewedError(picture, own, g.across)) << what;
+      }
     }
   }
 }

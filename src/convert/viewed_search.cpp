@@ -28,6 +28,15 @@ constexpr float kMeanWeight = 3.0F;
 // pattern weighs more, rising from lightness kPaleFrom to (1 + kPaleWeight) times at white.
 constexpr float kPaleFrom = 60.0F;
 constexpr float kPaleWeight = 2.0F;
+// VGA's colours are greys and full, saturated hues, so a colourful picture is far from all of
+// them, and its colour is mixed from two whose lightnesses differ: a pattern in lightness, which
+// is what the eye takes for texture. There the pattern weighs more too, rising with the
+// picture's chroma to (1 + the weight) times at kColourfulChroma. With iCE colours the bright
+// backgrounds offer many more such mixes, and it weighs more still (measured: the weights that
+// keep a smooth colourful picture's structure, and its colour error at half of a flat screen's).
+constexpr float kColourfulChroma = 30.0F;
+constexpr float kColourfulWeight = 1.5F;
+constexpr float kColourfulWeightIce = 4.0F;
 // The mixes each cell tries beside its own alternatives; the passes at most; rows a strip.
 constexpr std::size_t kMixAlternatives = 4;
 constexpr std::size_t kTrials = kCellAlternatives + kMixAlternatives;
@@ -526,6 +535,8 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
       if (!ice_) {
         pattern *= 1 + kPaleWeight * std::clamp((mean[i] - kPaleFrom) / (100 - kPaleFrom), 0.0F, 1.0F);
       }
+      const float chroma = std::sqrt(s.a[i] * s.a[i] + s.b[i] * s.b[i]);
+      pattern *= 1 + (ice_ ? kColourfulWeightIce : kColourfulWeight) * std::min(chroma / kColourfulChroma, 1.0F);
       square[i] = pattern;  // reused: the pattern weight before the window
       s.meanWeight[i] = pattern - s.inside[i] * kMeanWeight / (2 * mean[i] * mean[i] + kC1);
     }
