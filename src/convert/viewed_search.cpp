@@ -1,11 +1,15 @@
 #include "convert/viewed_search.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "convert/cielab.hpp"
+#include "convert/coarse_structure.hpp"
 #include "formats/screen/vga_palette.hpp"
 
 namespace {
@@ -40,8 +44,20 @@ constexpr float kColourfulWeightIce = 4.0F;
 // The mixes each cell tries beside its own alternatives; the passes at most; rows a strip.
 constexpr std::size_t kMixAlternatives = 4;
 constexpr std::size_t kTrials = kCellAlternatives + kMixAlternatives;
-constexpr int kMostPasses = 2;
+constexpr int kMostPasses = 3;
 constexpr std::uint32_t kStripRows = 16;
+// The coarse structure's weight against the structure error's, its Gaussian's sigma in pixels,
+// and the pass from which it counts: the first pass mixes the colours as the finer errors ask,
+// the later ones even out what that leaves cell to cell. (Counted from the first, it keeps
+// cells as the first stage chose them, since a single cell's change stands out from cells
+// that have not changed yet, where a whole area's would not.)
+constexpr float kCoarseWeight = 0.75F;
+constexpr float kCoarsePixels = 24.0F;
+constexpr int kCoarseFromPass = 1;
+// CIELAB's curve: its knee, its slope below, and the float bits' bias for a cube root.
+constexpr float kCurveKnee = 0.008856F;
+constexpr float kCurveSlope = 7.787F;
+constexpr std::int32_t kCubeRootBias = 709921077;
 // A trial left out.
 constexpr std::uint16_t kNoShape = 0xFFFF;
 // A change must lower the error by this much to be taken: no churn on rounding.
@@ -55,25 +71,16 @@ float linearLevel(int level) { return static_cast<float>(linearLight(level)); }
 // An index worked out in int, whose terms may be negative though it is not.
 std::size_t toIndex(int value) { return static_cast<std::size_t>(value); }
 
-// CIELAB's curve from 0 to 1 in steps of 1/kCurveSteps, read between them by a straight line:
-// off by less than 0.0005 in lightness, and many times quicker than a cube root.
-constexpr int kCurveSteps = 4096;
-
-std::array<float, kCurveSteps + 2> curveTable() noexcept {
-  std::array<float, kCurveSteps + 2> table{};
-  for (std::size_t n = 0; n < table.size(); ++n) {
-    table[n] = static_cast<float>(labCurve(static_cast<double>(n) / kCurveSteps));
-  }
-  return table;
-}
-
-const std::array<float, kCurveSteps + 2> kCurve = curveTable();
-
-float curve(float ratio) {
-  const float at = std::clamp(ratio, 0.0F, 1.0F) * static_cast<float>(kCurveSteps);
-  const auto step = static_cast<std::size_t>(at);
-  const float part = at - static_cast<float>(step);
-  return kCurve[step] + part * (kCurve[step + 1] - kCurve[step]);
+// CIELAB's curve worked out, not read from a table, so that a loop of it vectorises: the cube
+// root's first guess from the float's bits (its exponent divided by three), then two of
+// Newton's steps, within 1e-6 of it from the knee to 1.
+float quickCurve(float ratio) {
+  const float t = std::min(std::max(ratio, 0.0F), 1.0F);
+  const auto bits = static_cast<float>(std::bit_cast<std::int32_t>(t));
+  float root = std::bit_cast<float>(static_cast<std::int32_t>(bits * (1.0F / 3.0F)) + kCubeRootBias);
+  root = (2 * root + t / (root * root)) * (1.0F / 3.0F);
+  root = (2 * root + t / (root * root)) * (1.0F / 3.0F);
+  return t > kCurveKnee ? root : kCurveSlope * t + 16.0F / 116.0F;
 }
 
 struct LabF {
@@ -82,9 +89,9 @@ struct LabF {
   float b;
 };
 
-// Light below 0 (a rounding) or above 1 is read as 0 or 1 by the curve's table.
+// Light below 0 (a rounding) or above 1 is read as 0 or 1 by the curve.
 LabF labOfLinear(float red, float green, float blue) {
-  return labOfLinearLight<LabF>(red, green, blue, curve);
+  return labOfLinearLight<LabF>(red, green, blue, quickCurve);
 }
 
 // CIEDE2000's weights near a colour, as a quadratic form of the differences in L, a and b:
@@ -193,6 +200,94 @@ Colour3 vgaLinear(std::size_t n) {
   const auto& lin = linear();
   return {lin[static_cast<std::size_t>(c.red)], lin[static_cast<std::size_t>(c.green)],
           lin[static_cast<std::size_t>(c.blue)]};
+}
+
+// A cell's footprint as it stands, point by point (row by row of the subgrid): the screen's
+// blurred light without the cell, the picture's colour, its colour error's weights and the
+// pattern weight, the errors, and 1 on the screen's held pixels (0 elsewhere, and all else 0).
+struct Footprint {
+  explicit Footprint(std::size_t size) {
+    for (auto* v : fields()) {
+      v->assign(size, 0.0F);
+    }
+  }
+  void clear(std::size_t points) {
+    for (auto* v : fields()) {
+      std::fill_n(v->begin(), points, 0.0F);
+    }
+  }
+  std::vector<float> red, green, blue;
+  std::vector<float> lightness, a, b;
+  std::vector<float> formLightness, formAa, formAb, formBb;
+  std::vector<float> colourError, lightnessError, patternWeight;
+  std::vector<float> inside;
+
+ private:
+  std::array<std::vector<float>*, 14> fields() {
+    return {&red, &green, &blue, &lightness, &a, &b, &formLightness, &formAa, &formAb, &formBb,
+            &colourError, &lightnessError, &patternWeight, &inside};
+  }
+};
+
+// What a trial makes of a footprint, point by point: the colour error and the lightness error,
+// their changes, and the pattern part's change.
+struct TrialErrors {
+  explicit TrialErrors(std::size_t size)
+      : colour(size), lightnessError(size), colourDelta(size), change(size), patternDelta(size) {}
+  std::vector<float> colour, lightnessError, colourDelta, change, patternDelta;
+};
+
+// The footprint's arrays never overlap; told so, the compilers vectorise its loop.
+#if defined(__clang__)
+#define FOOTPRINT_POINTS _Pragma("clang loop vectorize(assume_safety)")
+#elif defined(__GNUC__)
+#define FOOTPRINT_POINTS _Pragma("GCC ivdep")
+#else
+#define FOOTPRINT_POINTS
+#endif
+
+// The errors over the first `points` of `here` with a cell drawn there: `background` over the
+// blurred cell `cell`, and `background` + `difference` over the blurred glyph `glyph`.
+void tryFootprint(const Footprint& here, const float* cell, const float* glyph, Colour3 background,
+                  Colour3 difference, std::size_t points, TrialErrors* out) {
+  const float* red = here.red.data();
+  const float* green = here.green.data();
+  const float* blue = here.blue.data();
+  const float* lightness = here.lightness.data();
+  const float* pictureA = here.a.data();
+  const float* pictureB = here.b.data();
+  const float* formL = here.formLightness.data();
+  const float* formAa = here.formAa.data();
+  const float* formAb = here.formAb.data();
+  const float* formBb = here.formBb.data();
+  const float* colourError = here.colourError.data();
+  const float* lightnessError = here.lightnessError.data();
+  const float* patternWeight = here.patternWeight.data();
+  const float* inside = here.inside.data();
+  float* colour = out->colour.data();
+  float* newLightnessError = out->lightnessError.data();
+  float* colourDelta = out->colourDelta.data();
+  float* change = out->change.data();
+  float* patternDelta = out->patternDelta.data();
+  FOOTPRINT_POINTS
+  for (std::size_t q = 0; q < points; ++q) {
+    const float r = red[q] + background.red * cell[q] + difference.red * glyph[q];
+    const float g = green[q] + background.green * cell[q] + difference.green * glyph[q];
+    const float b = blue[q] + background.blue * cell[q] + difference.blue * glyph[q];
+    const WhiteRelativeXyz<float> xyz = whiteRelativeXyz(r, g, b);
+    const float fx = quickCurve(xyz.x);
+    const float fy = quickCurve(xyz.y);
+    const float fz = quickCurve(xyz.z);
+    const float dl = 116 * fy - 16 - lightness[q];
+    const float da = 500 * (fx - fy) - pictureA[q];
+    const float db = 200 * (fy - fz) - pictureB[q];
+    const float e = formL[q] * dl * dl + formAa[q] * da * da + 2 * formAb[q] * da * db + formBb[q] * db * db;
+    colour[q] = e;
+    colourDelta[q] = e - colourError[q];
+    newLightnessError[q] = dl;
+    change[q] = inside[q] * (dl - lightnessError[q]);
+    patternDelta[q] = patternWeight[q] * (dl * dl - lightnessError[q] * lightnessError[q]);
+  }
 }
 
 }  // namespace
@@ -621,23 +716,76 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
     }
   }
 
+  // The coarse structure: each held cell's points, its picture's mean lightness and its mean
+  // lightness error; and by how many cells a footprint reaches beyond its own, each footprint
+  // row's and column's cell from the footprint's own.
+  const int heldRows = static_cast<int>(to - from);
+  const int gridColumns = static_cast<int>(size_.columns);
+  std::vector<float> cellPoints(static_cast<std::size_t>(heldRows) * size_.columns, 0.0F);
+  std::vector<float> cellPicture(cellPoints.size(), 0.0F);
+  std::vector<float> cellError(cellPoints.size(), 0.0F);
+  for (int gy = 0; gy < subRows; ++gy) {
+    for (int gx = 0; gx < half; ++gx) {
+      const auto c = toIndex(2 * gy / high * gridColumns + 2 * gx / across);
+      const std::size_t i = s.at(gy + s.margin, gx + s.margin);
+      cellPoints[c] += 1;
+      cellPicture[c] += s.lightness[i];
+      cellError[c] += s.lightnessError[i];
+    }
+  }
+  for (std::size_t c = 0; c < cellPoints.size(); ++c) {
+    if (cellPoints[c] > 0) {
+      cellPicture[c] /= cellPoints[c];
+      cellError[c] /= cellPoints[c];
+    }
+  }
+  const auto floorDivide = [](int value, int by) { return value >= 0 ? value / by : -((by - 1 - value) / by); };
+  std::vector<int> footRowCell(toIndex(footRows_));
+  std::array<std::vector<int>, 2> footColumnCell;
+  int reachRows = 0;
+  int reachColumns = 0;
+  for (int j = 0; j < footRows_; ++j) {
+    footRowCell[toIndex(j)] = floorDivide(2 * (footTop_ + j), high);
+    reachRows = std::max(reachRows, std::abs(footRowCell[toIndex(j)]));
+  }
+  for (int parity = 0; parity < 2; ++parity) {
+    for (int i = 0; i < footColumns_[toIndex(parity)]; ++i) {
+      footColumnCell[toIndex(parity)].push_back(floorDivide(2 * (footLeft_[toIndex(parity)] + i) - parity, across));
+      reachColumns = std::max(reachColumns, std::abs(footColumnCell[toIndex(parity)].back()));
+    }
+  }
+  CoarseStructure coarse(heldRows, gridColumns, cellPoints, cellPicture, cellError, kCoarsePixels / static_cast<float>(across),
+                         kCoarsePixels / static_cast<float>(high), reachRows, reachColumns);
+  std::vector<float> cellChange(coarse.changeSize());
+  const int changeColumns = 2 * reachColumns + 1;
+
   // The passes.
   const int wideRows = footRows_ + 2 * kWindowRadius;
   const int wideColumns = std::max(footColumns_[0], footColumns_[1]) + 2 * kWindowRadius;
-  std::vector<float> newRed(footprint_);
-  std::vector<float> newGreen(footprint_);
-  std::vector<float> newBlue(footprint_);
+  // The cell's footprint as it stands, gathered: the screen's light without the cell, the
+  // picture's colour and weights, the errors.
+  Footprint here(footprint_);
+  // A trial's errors over the footprint, and the best trial's.
+  TrialErrors tried(footprint_);
+  TrialErrors best(footprint_);
   // The lightness error's change, with the window's reach of zeros around the footprint.
-  std::vector<float> change(static_cast<std::size_t>(wideRows * wideColumns));
-  std::vector<float> newColour(footprint_);
-  std::vector<float> bestColour(footprint_);
-  std::vector<float> newLightness(footprint_);
-  std::vector<float> bestLightness(footprint_);
-  std::vector<float> acrossChange(static_cast<std::size_t>(wideRows * wideColumns));
-  std::vector<float> windowChange(static_cast<std::size_t>(wideRows * wideColumns));
-  std::vector<float> bestWindowChange(windowChange.size());
+  std::vector<float> change(static_cast<std::size_t>(wideRows * wideColumns), 0.0F);
+  std::vector<float> acrossChange(change.size());
+  std::vector<float> windowChange(change.size());
+  std::vector<float> bestWindowChange(change.size());
+  const auto cellChanges = [&](const TrialErrors& errors, std::size_t p, int fc) {
+    std::fill(cellChange.begin(), cellChange.end(), 0.0F);
+    for (int j = 0; j < footRows_; ++j) {
+      const int dy = footRowCell[toIndex(j)] + reachRows;
+      for (int i = 0; i < fc; ++i) {
+        cellChange[toIndex(dy * changeColumns + footColumnCell[p][toIndex(i)] + reachColumns)] +=
+            errors.change[toIndex(j * fc + i)];
+      }
+    }
+  };
   std::vector<char> dirty(cells, 1);
   for (int pass = 0; pass < kMostPasses; ++pass) {
+    const bool coarseToo = pass >= kCoarseFromPass;
     std::vector<char> next(cells, 0);
     bool changed = false;
     for (std::uint32_t row = first; row < end; ++row) {
@@ -653,66 +801,83 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
         footOrigin(row, column, &gy, &gx, &parity);
         const auto p = static_cast<std::size_t>(parity);
         const int fc = footColumns_[p];
+        const int footPoints = footRows_ * fc;
         const float* cell = &blurred_[p][0];
-        const float* oldGlyph = &blurred_[p][trials[0].shape * footprint_];
-        const Colour3 oldF = vgaLinear(trials[0].foreground);
-        const Colour3 oldB = vgaLinear(trials[0].background);
-        float best = -kLeast;
-        std::size_t bestTrial = 0;
-        // The footprint's points on the screen's held pixels; the others stay out of the sums.
-        const int jLow = std::max(0, s.margin - gy);
-        const int jHigh = std::min(footRows_, s.margin + subRows - gy);
-        const int iLow = std::max(0, s.margin - gx);
-        const int iHigh = std::min(fc, s.margin + half - gx);
+        const int ownRow = static_cast<int>(row - from);
+        const int ownColumn = static_cast<int>(column);
+        {
+          const float* oldGlyph = &blurred_[p][trials[0].shape * footprint_];
+          const Colour3 oldF = vgaLinear(trials[0].foreground);
+          const Colour3 oldB = vgaLinear(trials[0].background);
+          // The footprint's points on the screen's held pixels; the others stay out of the sums.
+          const int jLow = std::max(0, s.margin - gy);
+          const int jHigh = std::min(footRows_, s.margin + subRows - gy);
+          const int iLow = std::max(0, s.margin - gx);
+          const int iHigh = std::min(fc, s.margin + half - gx);
+          here.clear(toIndex(footPoints));
+          for (int j = jLow; j < jHigh; ++j) {
+            for (int i = iLow; i < iHigh; ++i) {
+              const auto q = toIndex(j * fc + i);
+              const std::size_t at = s.at(gy + j, gx + i);
+              here.red[q] = s.red[at] - (oldB.red * cell[q] + (oldF.red - oldB.red) * oldGlyph[q]);
+              here.green[q] = s.green[at] - (oldB.green * cell[q] + (oldF.green - oldB.green) * oldGlyph[q]);
+              here.blue[q] = s.blue[at] - (oldB.blue * cell[q] + (oldF.blue - oldB.blue) * oldGlyph[q]);
+              here.lightness[q] = s.lightness[at];
+              here.a[q] = s.a[at];
+              here.b[q] = s.b[at];
+              here.formLightness[q] = s.form[at].lightness;
+              here.formAa[q] = s.form[at].aa;
+              here.formAb[q] = s.form[at].ab;
+              here.formBb[q] = s.form[at].bb;
+              here.colourError[q] = s.colourError[at];
+              here.lightnessError[q] = s.lightnessError[at];
+              here.patternWeight[q] = s.patternWeight[at];
+              here.inside[q] = 1;
+            }
+          }
+        }
         std::fill(change.begin(), change.end(), 0.0F);
+        float bestTotal = -kLeast;
+        std::size_t bestTrial = 0;
         for (std::size_t t = 1; t < kTrials; ++t) {
           const Trial& trial = trials[t];
           if (trial.shape == kNoShape) {
             continue;
           }
-          const float* glyph = &blurred_[p][trial.shape * footprint_];
           const Colour3 f = vgaLinear(trial.foreground);
           const Colour3 g = vgaLinear(trial.background);
+          tryFootprint(here, cell, &blurred_[p][trial.shape * footprint_], g, Colour3{f.red - g.red, f.green - g.green, f.blue - g.blue},
+                       toIndex(footPoints), &tried);
           float colour = 0;
           float own = 0;
-          for (int j = jLow; j < jHigh; ++j) {
-            for (int i = iLow; i < iHigh; ++i) {
-              const auto q = toIndex(j * fc + i);
-              const auto padded = toIndex((j + kWindowRadius) * wideColumns + i + kWindowRadius);
-              const std::size_t at = s.at(gy + j, gx + i);
-              const float red = s.red[at] + (g.red - oldB.red) * cell[q] +
-                                ((f.red - g.red) * glyph[q] - (oldF.red - oldB.red) * oldGlyph[q]);
-              const float green = s.green[at] + (g.green - oldB.green) * cell[q] +
-                                  ((f.green - g.green) * glyph[q] - (oldF.green - oldB.green) * oldGlyph[q]);
-              const float blue = s.blue[at] + (g.blue - oldB.blue) * cell[q] +
-                                 ((f.blue - g.blue) * glyph[q] - (oldF.blue - oldB.blue) * oldGlyph[q]);
-              const LabF lab = labOfLinear(red, green, blue);
-              const float e = colourErrorIn(at, lab);
-              newColour[q] = e;
-              colour += e - s.colourError[at];
-              const float l = lab.lightness - s.lightness[at];
-              newLightness[q] = l;
-              change[padded] = l - s.lightnessError[at];
-              own += s.patternWeight[at] * (l * l - s.lightnessError[at] * s.lightnessError[at]);
-            }
+          for (int q = 0; q < footPoints; ++q) {
+            colour += tried.colourDelta[toIndex(q)];
+            own += tried.patternDelta[toIndex(q)];
+          }
+          for (int j = 0; j < footRows_; ++j) {
+            std::copy_n(&tried.change[toIndex(j * fc)], fc,
+                        &change[toIndex((j + kWindowRadius) * wideColumns + kWindowRadius)]);
           }
           // The window's blur of the change, over the footprint and the window's reach.
           windowBlur(change.data(), wideRows, wideColumns, acrossChange.data(), windowChange.data(),
-                     jLow + kWindowRadius, jHigh + kWindowRadius);
+                     kWindowRadius, footRows_ + kWindowRadius);
           float windowed = 0;
           for (int j = 0; j < wideRows; ++j) {
             for (int i = 0; i < wideColumns; ++i) {
               const float v = windowChange[toIndex(j * wideColumns + i)];
-              const float u = s.windowed[s.at(gy - kWindowRadius + j, gx - kWindowRadius + i)];
-              windowed += s.meanWeight[s.at(gy - kWindowRadius + j, gx - kWindowRadius + i)] * (2 * u + v) * v;
+              const std::size_t at = s.at(gy - kWindowRadius + j, gx - kWindowRadius + i);
+              windowed += s.meanWeight[at] * (2 * s.windowed[at] + v) * v;
             }
           }
-          const float total = colour + kStructureWeight * (own - windowed);
-          if (total < best) {
-            best = total;
+          float total = colour + kStructureWeight * (own - windowed);
+          if (coarseToo) {
+            cellChanges(tried, p, fc);
+            total += kCoarseWeight * kStructureWeight * coarse.cost(ownRow, ownColumn, cellChange);
+          }
+          if (total < bestTotal) {
+            bestTotal = total;
             bestTrial = t;
-            std::swap(newColour, bestColour);
-            std::swap(newLightness, bestLightness);
+            std::swap(tried, best);
             std::swap(windowChange, bestWindowChange);
           }
         }
@@ -722,12 +887,14 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
         const Trial chosen = trials[bestTrial];
         addCell(trials[0], row, column, -1.0F);
         addCell(chosen, row, column, 1.0F);
-        for (int j = jLow; j < jHigh; ++j) {
-          for (int i = iLow; i < iHigh; ++i) {
+        for (int j = 0; j < footRows_; ++j) {
+          for (int i = 0; i < fc; ++i) {
             const auto q = toIndex(j * fc + i);
-            const std::size_t at = s.at(gy + j, gx + i);
-            s.colourError[at] = bestColour[q];
-            s.lightnessError[at] = bestLightness[q];
+            if (here.inside[q] != 0) {
+              const std::size_t at = s.at(gy + j, gx + i);
+              s.colourError[at] = best.colour[q];
+              s.lightnessError[at] = best.lightnessError[q];
+            }
           }
         }
         for (int j = 0; j < wideRows; ++j) {
@@ -736,11 +903,20 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
                 bestWindowChange[toIndex(j * wideColumns + i)];
           }
         }
+        cellChanges(best, p, fc);
+        coarse.apply(ownRow, ownColumn, cellChange);
         std::swap(trials[0], trials[bestTrial]);
         changed = true;
+        // The cells around it see the change: those visited already in this pass look again in
+        // the next, and those still to come in this one.
         for (std::uint32_t r = row > first ? row - 1 : row; r < std::min(end, row + 2); ++r) {
           for (std::uint32_t c = column > 0 ? column - 1 : 0; c < std::min(size_.columns, column + 2); ++c) {
-            next[(r - first) * size_.columns + c] = 1;
+            const std::size_t around = (r - first) * size_.columns + c;
+            if (r < row || (r == row && c < column)) {
+              next[around] = 1;
+            } else if (around != cellIndex) {
+              dirty[around] = 1;
+            }
           }
         }
       }

@@ -6,7 +6,7 @@
 // compared in CIELAB. The screen's blurred picture is a sum over its cells, each cell adding
 // its background times the blurred cell plus the difference of its colours times its blurred
 // glyph, so a change of one cell changes the sum by a few precomputed tables. What a change
-// costs has two parts:
+// costs has three parts:
 // - the colour error: over the blurred pixels, the squared difference in CIELAB, weighted as
 //   CIEDE2000 weighs lightness, chroma and hue near the picture's colour there;
 // - the structure error: how much the screen's blurred lightness differs from the picture's in
@@ -16,7 +16,11 @@
 //   of its local mean's square over the picture's local brightness. Without iCE colours the
 //   pattern weighs up to three times more where the picture is pale: there only a bright
 //   foreground over a darker background mixes a colour, and each glyph's ninth column shows
-//   the background.
+//   the background. Where the picture is colourful it weighs more too: its colour is mixed
+//   from two of VGA's saturated ones, whose lightnesses differ;
+// - from the second pass on, the coarse structure error (CoarseStructure): how much each
+//   cell's mean lightness error stands out from its neighbours', which is what a dither leaves
+//   seen from far, where one area is drawn plain and the next dithered.
 // The eye mixes a dither of two colours into a third, which lowers the colour error; the
 // dither's pattern raises the structure error where the picture is smooth. Weighing the two
 // tells, cell by cell, where dithering pays. A cell whose picture is flat (no channel moving
@@ -26,8 +30,8 @@
 // Each cell tries a few alternatives: the characters that fitted it best on its own, each in
 // its own best colours, and the mixes (a shade ░ ▒ ▓, a full block or a space in any pair of
 // colours) whose average colour is nearest to the cell's; a cell takes the one that lowers
-// the sum of the two errors most; a second pass tries again the cells around those that
-// changed. The errors are summed over every other pixel of every other row, which
+// the sum of the errors most; two more passes try again the cells around those that changed.
+// The errors are summed over every other pixel of every other row, which
 // the blur makes smooth enough to tell the same story four times cheaper.
 //
 // The screen goes by strips of rows, each worked on with a row or two around it as they stand,
