@@ -237,10 +237,9 @@ struct TrialErrors {
   std::vector<float> colour, lightnessError, colourDelta, change, patternDelta;
 };
 
-// The footprint's arrays never overlap; told so, the compilers vectorise its loop.
-#if defined(__clang__)
-#define FOOTPRINT_POINTS _Pragma("clang loop vectorize(assume_safety)")
-#elif defined(__GNUC__)
+// The footprint's arrays never overlap; told so, g++ vectorises its loop (clang, which builds
+// only the fuzz targets here, is left to its own checks).
+#if defined(__GNUC__) && !defined(__clang__)
 #define FOOTPRINT_POINTS _Pragma("GCC ivdep")
 #else
 #define FOOTPRINT_POINTS
