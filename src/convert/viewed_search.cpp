@@ -77,7 +77,7 @@ std::size_t toIndex(int value) { return static_cast<std::size_t>(value); }
 float quickCurve(float ratio) {
   const float t = std::min(std::max(ratio, 0.0F), 1.0F);
   const auto bits = static_cast<float>(std::bit_cast<std::int32_t>(t));
-  float root = std::bit_cast<float>(static_cast<std::int32_t>(bits * (1.0F / 3.0F)) + kCubeRootBias);
+  auto root = std::bit_cast<float>(static_cast<std::int32_t>(bits * (1.0F / 3.0F)) + kCubeRootBias);
   root = (2 * root + t / (root * root)) * (1.0F / 3.0F);
   root = (2 * root + t / (root * root)) * (1.0F / 3.0F);
   return t > kCurveKnee ? root : kCurveSlope * t + 16.0F / 116.0F;
