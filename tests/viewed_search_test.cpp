@@ -387,8 +387,8 @@ TEST(ViewedSearchTest, ASmoothPictureGetsNoPatternItLacks) {
   // A sky blue is far from every VGA colour: the cells chosen each on its own draw it a flat
   // light grey, of the right lightness but some 20 CIELAB units off in colour, and any closer
   // colour is a mix of two lightnesses, a pattern seen from near and blotches seen from far.
-  // Where it is mixed, the structure is at most 0.08 below the grey's (a flat screen's, as
-  // other converters draw it); mixed or not, it is no further in colour than the grey.
+  // Where it is mixed, the structure is at most 0.08 below the grey's (a flat screen's);
+  // mixed or not, it is no further in colour than the grey.
   const Geometry both[] = {{10, 4, 9, 16}, {6, 4, 18, 16}};
   const Geometry wide[] = {{6, 4, 18, 16}};
   const struct {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 // sRGB's transfer function, from a level of 0-255 to linear light, 0-1.
 inline double linearLight(int level) {
@@ -12,10 +14,27 @@ inline double linearLight(int level) {
   return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
 }
 
-// CIELAB's curve of a ratio to the white: a cube root, straight near black.
+// CIELAB's curve of a ratio to the white: a cube root, straight near black (below the knee).
+inline constexpr double kLabKnee = 0.008856;
+inline constexpr double kLabSlope = 7.787;
+
 inline double labCurve(double ratio) {
-  constexpr double kKnee = 0.008856;
-  return ratio > kKnee ? std::cbrt(ratio) : 7.787 * ratio + 16.0 / 116.0;
+  return ratio > kLabKnee ? std::cbrt(ratio) : kLabSlope * ratio + 16.0 / 116.0;
+}
+
+// The same curve in float, for ratios of 0 to 1 (others are read as 0 or 1), within 1e-6 of it
+// and with no call or table, so that a loop of it vectorises: the cube root's first guess from
+// the float's bits (their value as an integer divided by three, with the exponent's bias put
+// back), then two of Newton's steps.
+inline float quickLabCurve(float ratio) {
+  constexpr std::int32_t kCubeRootBias = 709921077;
+  const float t = std::min(std::max(ratio, 0.0F), 1.0F);
+  const auto bits = static_cast<float>(std::bit_cast<std::int32_t>(t));
+  auto root = std::bit_cast<float>(static_cast<std::int32_t>(bits * (1.0F / 3.0F)) + kCubeRootBias);
+  root = (2 * root + t / (root * root)) * (1.0F / 3.0F);
+  root = (2 * root + t / (root * root)) * (1.0F / 3.0F);
+  return t > static_cast<float>(kLabKnee) ? root
+                                          : static_cast<float>(kLabSlope) * t + 16.0F / 116.0F;
 }
 
 // Linear light's X, Y and Z, each relative to the D65 white's own, by sRGB's primaries; in the
@@ -35,9 +54,9 @@ WhiteRelativeXyz<Real> whiteRelativeXyz(Real red, Real green, Real blue) {
 }
 
 // CIELAB of linear light as a `Lab` of lightness, a and b, with CIELAB's curve worked out by
-// `curve`: labCurve itself, or a quicker table of it.
+// `curve`: labCurve itself, or quickLabCurve. Always inlined, so that a loop of it vectorises.
 template <typename Lab, typename Real, typename Curve>
-Lab labOfLinearLight(Real red, Real green, Real blue, Curve curve) {
+[[gnu::always_inline]] inline Lab labOfLinearLight(Real red, Real green, Real blue, Curve curve) {
   const WhiteRelativeXyz<Real> xyz = whiteRelativeXyz(red, green, blue);
   const Real fx = curve(xyz.x);
   const Real fy = curve(xyz.y);

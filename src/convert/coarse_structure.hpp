@@ -8,11 +8,12 @@
 // cell to cell draws edges and blotches that the picture lacks.
 //
 // The coarse error is the sum over the cells of
-//   weight · (error − the Gaussian mean of the errors around it)²,
+//   weight · (error − the Gaussian mean of the errors around it, its own among them)²,
 // the weight being the cell's points over (2 · the local variance of the picture's cell means
 // + 9): the same masking as the structure error's fine part, at the scale of cells, so that
 // the picture's own coarse detail hides an error's. The Gaussian covers the cell and the
-// kCoarseColumns x kCoarseRows cells on either side, normalised over the cells that are there.
+// kCoarseColumns x kCoarseRows cells on either side, normalised over the cells that are there;
+// for a sigma of some cells it is cut short there, nearer a box than a bell.
 //
 // A change of one cell changes the errors of the cells its blurred footprint reaches (the
 // cell and up to `reachRows` x `reachColumns` cells on either side); what it adds to the
@@ -41,7 +42,7 @@ class CoarseStructure {
   // row: (2 · reachRows + 1) x (2 · reachColumns + 1), the cell itself in the middle.
   [[nodiscard]] std::size_t changeSize() const { return changeSize_; }
   // What changing the summed errors around the cell at (row, column) by `change` adds to the
-  // coarse error (negative where it lowers it).
+  // coarse error (negative where it lowers it). Not const: it works in the object's buffers.
   [[nodiscard]] float cost(int row, int column, std::span<const float> change);
   // Makes the change.
   void apply(int row, int column, std::span<const float> change);

@@ -54,34 +54,20 @@ constexpr std::uint32_t kStripRows = 16;
 constexpr float kCoarseWeight = 0.75F;
 constexpr float kCoarsePixels = 24.0F;
 constexpr int kCoarseFromPass = 1;
-// CIELAB's curve: its knee, its slope below, and the float bits' bias for a cube root.
-constexpr float kCurveKnee = 0.008856F;
-constexpr float kCurveSlope = 7.787F;
-constexpr std::int32_t kCubeRootBias = 709921077;
 // A trial left out.
 constexpr std::uint16_t kNoShape = 0xFFFF;
 // A change must lower the error by this much to be taken: no churn on rounding.
 constexpr float kLeast = 1e-3F;
 
-int floorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
+// `value` / `by` rounded down, for `by` > 0.
+int floorDivide(int value, int by) { return value >= 0 ? value / by : -((by - 1 - value) / by); }
+int floorHalf(int value) { return floorDivide(value, 2); }
 int ceilHalf(int value) { return floorHalf(value + 1); }
 
 float linearLevel(int level) { return static_cast<float>(linearLight(level)); }
 
 // An index worked out in int, whose terms may be negative though it is not.
 std::size_t toIndex(int value) { return static_cast<std::size_t>(value); }
-
-// CIELAB's curve worked out, not read from a table, so that a loop of it vectorises: the cube
-// root's first guess from the float's bits (its exponent divided by three), then two of
-// Newton's steps, within 1e-6 of it from the knee to 1.
-float quickCurve(float ratio) {
-  const float t = std::min(std::max(ratio, 0.0F), 1.0F);
-  const auto bits = static_cast<float>(std::bit_cast<std::int32_t>(t));
-  auto root = std::bit_cast<float>(static_cast<std::int32_t>(bits * (1.0F / 3.0F)) + kCubeRootBias);
-  root = (2 * root + t / (root * root)) * (1.0F / 3.0F);
-  root = (2 * root + t / (root * root)) * (1.0F / 3.0F);
-  return t > kCurveKnee ? root : kCurveSlope * t + 16.0F / 116.0F;
-}
 
 struct LabF {
   float lightness;
@@ -90,8 +76,8 @@ struct LabF {
 };
 
 // Light below 0 (a rounding) or above 1 is read as 0 or 1 by the curve.
-LabF labOfLinear(float red, float green, float blue) {
-  return labOfLinearLight<LabF>(red, green, blue, quickCurve);
+[[gnu::always_inline]] inline LabF labOfLinear(float red, float green, float blue) {
+  return labOfLinearLight<LabF>(red, green, blue, [](float ratio) { return quickLabCurve(ratio); });
 }
 
 // CIEDE2000's weights near a colour, as a quadratic form of the differences in L, a and b:
@@ -103,6 +89,11 @@ struct ColourForm {
   float ab;
   float bb;
 };
+
+// The colour error of a difference in lightness, a and b, weighed by `form`.
+float formError(const ColourForm& form, float dl, float da, float db) {
+  return form.lightness * dl * dl + form.aa * da * da + 2 * form.ab * da * db + form.bb * db * db;
+}
 
 ColourForm colourFormAt(const LabF& colour) {
   const double stretch = greyStretch(std::hypot(double{colour.a}, double{colour.b}));
@@ -204,7 +195,8 @@ Colour3 vgaLinear(std::size_t n) {
 
 // A cell's footprint as it stands, point by point (row by row of the subgrid): the screen's
 // blurred light without the cell, the picture's colour, its colour error's weights and the
-// pattern weight, the errors, and 1 on the screen's held pixels (0 elsewhere, and all else 0).
+// pattern weight, the errors, and 1 on the screen's held pixels; off them every field is 0,
+// `inside` too.
 struct Footprint {
   explicit Footprint(std::size_t size) {
     for (auto* v : fields()) {
@@ -273,14 +265,10 @@ void tryFootprint(const Footprint& here, const float* cell, const float* glyph, 
     const float r = red[q] + background.red * cell[q] + difference.red * glyph[q];
     const float g = green[q] + background.green * cell[q] + difference.green * glyph[q];
     const float b = blue[q] + background.blue * cell[q] + difference.blue * glyph[q];
-    const WhiteRelativeXyz<float> xyz = whiteRelativeXyz(r, g, b);
-    const float fx = quickCurve(xyz.x);
-    const float fy = quickCurve(xyz.y);
-    const float fz = quickCurve(xyz.z);
-    const float dl = 116 * fy - 16 - lightness[q];
-    const float da = 500 * (fx - fy) - pictureA[q];
-    const float db = 200 * (fy - fz) - pictureB[q];
-    const float e = formL[q] * dl * dl + formAa[q] * da * da + 2 * formAb[q] * da * db + formBb[q] * db * db;
+    const LabF lab = labOfLinear(r, g, b);
+    const float dl = lab.lightness - lightness[q];
+    const float e = formError(ColourForm{formL[q], formAa[q], formAb[q], formBb[q]}, dl, lab.a - pictureA[q],
+                              lab.b - pictureB[q]);
     colour[q] = e;
     colourDelta[q] = e - colourError[q];
     newLightnessError[q] = dl;
@@ -331,6 +319,20 @@ ViewedSearch::ViewedSearch(const VgaGlyphs& glyphs, const std::vector<std::uint8
   }
   footprint_ = static_cast<std::size_t>(footRows_) *
                static_cast<std::size_t>(std::max(footColumns_[0], footColumns_[1]));
+  // Each footprint row's and column's cell, from the cell's own: point (j, i) is pixel
+  // 2 (footTop_ + j) down from the cell's top and 2 (footLeft_ + i) - parity across from its
+  // left edge.
+  for (int j = 0; j < footRows_; ++j) {
+    footRowCell_.push_back(floorDivide(2 * (footTop_ + j), high));
+    reachRows_ = std::max(reachRows_, std::abs(footRowCell_.back()));
+  }
+  for (int parity = 0; parity < 2; ++parity) {
+    for (int i = 0; i < footColumns_[static_cast<std::size_t>(parity)]; ++i) {
+      footColumnCell_[static_cast<std::size_t>(parity)].push_back(
+          floorDivide(2 * (footLeft_[static_cast<std::size_t>(parity)] + i) - parity, across));
+      reachColumns_ = std::max(reachColumns_, std::abs(footColumnCell_[static_cast<std::size_t>(parity)].back()));
+    }
+  }
 
   // Shape 0: the whole cell (█); then one shape for each distinct glyph offered.
   const auto rowsOf = [&](int character) {
@@ -580,6 +582,7 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
     }
   }
   std::vector<float> seenLightness(points, 0.0F);
+  std::vector<float> seenChroma(points, 0.0F);
   for (int gy = 0; gy < subRows; ++gy) {
     const int y = 2 * gy;
     for (int gx = 0; gx < half; ++gx) {
@@ -600,7 +603,9 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
       s.b[i] = lab.b;
       s.form[i] = colourFormAt(lab);
       s.inside[i] = 1;
-      seenLightness[i] = labOfLinear(sum[3], sum[4], sum[5]).lightness;
+      const LabF seen = labOfLinear(sum[3], sum[4], sum[5]);
+      seenLightness[i] = seen.lightness;
+      seenChroma[i] = std::sqrt(seen.a * seen.a + seen.b * seen.b);
     }
   }
   for (int gy = 0; gy < s.rows; ++gy) {
@@ -629,8 +634,7 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
       if (!ice_) {
         pattern *= 1 + kPaleWeight * std::clamp((mean[i] - kPaleFrom) / (100 - kPaleFrom), 0.0F, 1.0F);
       }
-      const float chroma = std::sqrt(s.a[i] * s.a[i] + s.b[i] * s.b[i]);
-      pattern *= 1 + (ice_ ? kColourfulWeightIce : kColourfulWeight) * std::min(chroma / kColourfulChroma, 1.0F);
+      pattern *= 1 + (ice_ ? kColourfulWeightIce : kColourfulWeight) * std::min(seenChroma[i] / kColourfulChroma, 1.0F);
       square[i] = pattern;  // reused: the pattern weight before the window
       s.meanWeight[i] = pattern - s.inside[i] * kMeanWeight / (2 * mean[i] * mean[i] + kC1);
     }
@@ -673,11 +677,7 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
     }
   }
   const auto colourErrorIn = [&](std::size_t i, const LabF& lab) {
-    const float dl = lab.lightness - s.lightness[i];
-    const float da = lab.a - s.a[i];
-    const float db = lab.b - s.b[i];
-    const ColourForm& q = s.form[i];
-    return q.lightness * dl * dl + q.aa * da * da + 2 * q.ab * da * db + q.bb * db * db;
+    return formError(s.form[i], lab.lightness - s.lightness[i], lab.a - s.a[i], lab.b - s.b[i]);
   };
   const auto colourErrorAt = [&](std::size_t i, const LabF& lab) {
     return s.inside[i] * colourErrorIn(i, lab);
@@ -728,7 +728,7 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
       const auto c = toIndex(2 * gy / high * gridColumns + 2 * gx / across);
       const std::size_t i = s.at(gy + s.margin, gx + s.margin);
       cellPoints[c] += 1;
-      cellPicture[c] += s.lightness[i];
+      cellPicture[c] += seenLightness[i];
       cellError[c] += s.lightnessError[i];
     }
   }
@@ -738,25 +738,10 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
       cellError[c] /= cellPoints[c];
     }
   }
-  const auto floorDivide = [](int value, int by) { return value >= 0 ? value / by : -((by - 1 - value) / by); };
-  std::vector<int> footRowCell(toIndex(footRows_));
-  std::array<std::vector<int>, 2> footColumnCell;
-  int reachRows = 0;
-  int reachColumns = 0;
-  for (int j = 0; j < footRows_; ++j) {
-    footRowCell[toIndex(j)] = floorDivide(2 * (footTop_ + j), high);
-    reachRows = std::max(reachRows, std::abs(footRowCell[toIndex(j)]));
-  }
-  for (int parity = 0; parity < 2; ++parity) {
-    for (int i = 0; i < footColumns_[toIndex(parity)]; ++i) {
-      footColumnCell[toIndex(parity)].push_back(floorDivide(2 * (footLeft_[toIndex(parity)] + i) - parity, across));
-      reachColumns = std::max(reachColumns, std::abs(footColumnCell[toIndex(parity)].back()));
-    }
-  }
   CoarseStructure coarse(heldRows, gridColumns, cellPoints, cellPicture, cellError, kCoarsePixels / static_cast<float>(across),
-                         kCoarsePixels / static_cast<float>(high), reachRows, reachColumns);
+                         kCoarsePixels / static_cast<float>(high), reachRows_, reachColumns_);
   std::vector<float> cellChange(coarse.changeSize());
-  const int changeColumns = 2 * reachColumns + 1;
+  const int changeColumns = 2 * reachColumns_ + 1;
 
   // The passes.
   const int wideRows = footRows_ + 2 * kWindowRadius;
@@ -775,9 +760,9 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
   const auto cellChanges = [&](const TrialErrors& errors, std::size_t p, int fc) {
     std::fill(cellChange.begin(), cellChange.end(), 0.0F);
     for (int j = 0; j < footRows_; ++j) {
-      const int dy = footRowCell[toIndex(j)] + reachRows;
+      const int dy = footRowCell_[toIndex(j)] + reachRows_;
       for (int i = 0; i < fc; ++i) {
-        cellChange[toIndex(dy * changeColumns + footColumnCell[p][toIndex(i)] + reachColumns)] +=
+        cellChange[toIndex(dy * changeColumns + footColumnCell_[p][toIndex(i)] + reachColumns_)] +=
             errors.change[toIndex(j * fc + i)];
       }
     }
@@ -785,6 +770,11 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
   std::vector<char> dirty(cells, 1);
   for (int pass = 0; pass < kMostPasses; ++pass) {
     const bool coarseToo = pass >= kCoarseFromPass;
+    if (pass == kCoarseFromPass) {
+      // A cell's coarse error reaches further than the cells around it: the first pass that
+      // counts it looks at every cell again.
+      std::fill(dirty.begin(), dirty.end(), char{1});
+    }
     std::vector<char> next(cells, 0);
     bool changed = false;
     for (std::uint32_t row = first; row < end; ++row) {

@@ -96,6 +96,12 @@ class ViewedSearch {
   int footRows_ = 0;
   std::array<int, 2> footLeft_{};
   std::array<int, 2> footColumns_{};
+  // The cell of each footprint row and column (by parity), from the cell's own, and how many
+  // cells a footprint reaches beyond its own.
+  std::vector<int> footRowCell_;
+  std::array<std::vector<int>, 2> footColumnCell_;
+  int reachRows_ = 0;
+  int reachColumns_ = 0;
   // Distinct shapes offered: the character written for each, and per parity the blurred glyph
   // (footRows_ x footColumns_[parity], row by row); shape 0 is the whole cell.
   std::vector<std::uint8_t> shapeCharacter_;
