@@ -42,4 +42,21 @@ TEST(CielabTest, GreyStretchIsOneAndAHalfForAGreyAndNearOneForStrongColours) {
   EXPECT_NEAR(greyStretch(100.0), 1.000015, 1e-6);
 }
 
+TEST(CielabTest, TheQuickCurveIsTheCurve) {
+  // A cube root above the knee 0.008856 (0.125 to 0.5, 0.2 to 0.5848035, 1 to 1), and
+  // 7.787 t + 16/116 at and below it (0 to 0.1379310, 0.001 to 0.1457180, the knee to
+  // 0.2068927); a ratio below 0 is read as 0 and one above 1 as 1.
+  const struct {
+    float ratio;
+    double curve;
+  } cases[] = {
+      {0.125F, 0.5},       {0.2F, 0.5848035},  {1.0F, 1.0},       {0.05F, 0.3684031},
+      {0.0089F, 0.2072351}, {0.0F, 0.1379310}, {0.001F, 0.1457180}, {0.008856F, 0.2068927},
+      {-0.1F, 0.1379310},  {1.5F, 1.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(quickLabCurve(c.ratio), c.curve, 2e-6) << c.ratio;
+  }
+}
+
 }  // namespace

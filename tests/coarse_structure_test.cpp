@@ -9,23 +9,30 @@
 namespace {
 
 TEST(CoarseStructureTest, TwoCellsWorkedOutByHand) {
-  // Two cells side by side, 4 points each, the Gaussian's sigma one cell: a cell weighs 1 in
-  // its own neighbourhood's mean and its neighbour e^-1/2, so each mean takes the neighbour's
-  // share p = e^-1/2 / (1 + e^-1/2). Errors 0 and 2: each residual is 2p (less, and more).
-  // Flat picture: each weight is 4 / 9. Picture 10 and 20: each local variance 100 p (1 - p).
-  const double p = std::exp(-0.5) / (1 + std::exp(-0.5));
+  // Two cells of 4 points each, side by side or one above the other, the Gaussian's sigma one
+  // cell across and two down: a cell weighs 1 in its own neighbourhood's mean and its
+  // neighbour e^(-1/2) across or e^(-1/8) down, so each mean takes the neighbour's share
+  // p = e / (1 + e). Errors 0 and 2: each residual is 2p (less, and more). A flat picture: each
+  // weight is 4 / 9. Pictures 10 and 20: each local variance 100 p (1 - p).
+  const double across = std::exp(-0.5) / (1 + std::exp(-0.5));
+  const double down = std::exp(-0.125) / (1 + std::exp(-0.125));
   const std::vector<float> points{4, 4};
   const std::vector<float> error{0, 2};
   const struct {
+    int rows;
+    int columns;
     std::vector<float> picture;
+    double p;
     double weight;
   } cases[] = {
-      {{50, 50}, 4.0 / 9},
-      {{10, 20}, 4 / (2 * 100 * p * (1 - p) + 9)},
+      {1, 2, {50, 50}, across, 4.0 / 9},
+      {1, 2, {10, 20}, across, 4 / (2 * 100 * across * (1 - across) + 9)},
+      {2, 1, {50, 50}, down, 4.0 / 9},
+      {2, 1, {10, 20}, down, 4 / (2 * 100 * down * (1 - down) + 9)},
   };
   for (const auto& c : cases) {
-    const CoarseStructure coarse(1, 2, points, c.picture, error, 1.0F, 1.0F, 0, 0);
-    EXPECT_NEAR(coarse.total(), 2 * c.weight * (2 * p) * (2 * p), 1e-5) << c.picture[1];
+    const CoarseStructure coarse(c.rows, c.columns, points, c.picture, error, 1.0F, 2.0F, 0, 0);
+    EXPECT_NEAR(coarse.total(), 2 * c.weight * (2 * c.p) * (2 * c.p), 1e-5) << c.rows << " x " << c.columns << ", " << c.picture[1];
   }
 }
 
