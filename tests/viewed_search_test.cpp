@@ -461,6 +461,28 @@ TEST(ViewedSearchTest, ShadingSeenFromADistanceComesCloser) {
   }
 }
 
+TEST(ViewedSearchTest, AGreySlopeIsMixedFromTheGreysAroundIt) {
+  // A slope from grey 110 to grey 150, across and down, lies between VGA's dark grey (85) and
+  // light grey (170): the cells chosen each on its own draw it in bands of those two, and the
+  // eye mixes a shade of the two into any grey between. Seen from a distance, the screen comes
+  // at least four times closer to the slope than those bands.
+  for (const bool ice : {false, true}) {
+    for (const Geometry g : {Geometry{12, 8, 9, 16}, Geometry{8, 6, 18, 16}}) {
+      for (const bool down : {false, true}) {
+        const double length = down ? g.rows * static_cast<double>(g.height) : g.columns * static_cast<double>(g.across);
+        const Picture picture = pictureOf(g, [&](int x, int y) {
+          const std::uint8_t grey = level(110 + 40 * (down ? y : x) / length);
+          return Pixel{grey, grey, grey};
+        });
+        const double own = viewedError(picture, drawn(searched(picture, g, optionsOf(false, ice)), g), g.across);
+        const double viewedToo = viewedError(picture, drawn(searched(picture, g, optionsOf(true, ice)), g), g.across);
+        EXPECT_LT(viewedToo, 0.25 * own) << g.across << " across, down " << down << ", ice " << ice << ": "
+                                         << viewedToo << " against " << own;
+      }
+    }
+  }
+}
+
 TEST(ViewedSearchTest, KeepsToTheGlyphsAndBackgroundsAllowed) {
   const std::set<int> blocks{' ', 0xDB, 0xDF, 0xDC, 0xDD, 0xDE, 0xB0, 0xB1, 0xB2};
   const struct {
