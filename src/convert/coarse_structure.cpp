@@ -79,6 +79,7 @@ CoarseStructure::CoarseStructure(int rows, int columns, std::span<const float> p
   spreadAcross_.assign(toSize(2 * reachRows_ + 1) * toSize(2 * (reachColumns_ + kCoarseColumns) + 1), 0.0F);
   residualChange_.assign(toSize(2 * (reachRows_ + kCoarseRows) + 1) * toSize(2 * (reachColumns_ + kCoarseColumns) + 1),
                          0.0F);
+  spreadDown_.assign(residualChange_.size(), 0.0F);
 }
 
 std::size_t CoarseStructure::at(int row, int column) const {
@@ -95,33 +96,36 @@ void CoarseStructure::spread(int row, int column, std::span<const float> change)
       mean_[d] = change[d] * perPoint_[at(row + dy, column + dx)];
     }
   }
-  // The Gaussian's sum of the mean changes, across and then down.
+  // The Gaussian's sum of the mean changes, across and then down: each change adds its share
+  // to every cell within the Gaussian's reach of it.
+  std::fill(spreadAcross_.begin(), spreadAcross_.end(), 0.0F);
   for (int dy = 0; dy <= 2 * reachRows_; ++dy) {
-    for (int x = 0; x < wideColumns; ++x) {
-      float sum = 0;
-      for (int dx = 0; dx < changeColumns; ++dx) {
-        const int k = x - kCoarseColumns - dx;  // the cell's offset from the changed one's
-        if (k >= -kCoarseColumns && k <= kCoarseColumns) {
-          sum += across_[toSize(k + kCoarseColumns)] * mean_[toSize(dy * changeColumns + dx)];
-        }
+    float* line = &spreadAcross_[toSize(dy * wideColumns)];
+    for (int dx = 0; dx < changeColumns; ++dx) {
+      const float mean = mean_[toSize(dy * changeColumns + dx)];
+      for (int k = 0; k <= 2 * kCoarseColumns; ++k) {
+        line[dx + k] += across_[toSize(k)] * mean;
       }
-      spreadAcross_[toSize(dy * wideColumns + x)] = sum;
+    }
+  }
+  std::fill(spreadDown_.begin(), spreadDown_.end(), 0.0F);
+  for (int dy = 0; dy <= 2 * reachRows_; ++dy) {
+    for (int k = 0; k <= 2 * kCoarseRows; ++k) {
+      float* line = &spreadDown_[toSize((dy + k) * wideColumns)];
+      const float weight = down_[toSize(k)];
+      for (int x = 0; x < wideColumns; ++x) {
+        line[x] += weight * spreadAcross_[toSize(dy * wideColumns + x)];
+      }
     }
   }
   for (int y = 0; y < wideRows; ++y) {
     for (int x = 0; x < wideColumns; ++x) {
-      float sum = 0;
-      for (int dy = 0; dy <= 2 * reachRows_; ++dy) {
-        const int k = y - kCoarseRows - dy;
-        if (k >= -kCoarseRows && k <= kCoarseRows) {
-          sum += down_[toSize(k + kCoarseRows)] * spreadAcross_[toSize(dy * wideColumns + x)];
-        }
-      }
       const int cy = y - reachRows_ - kCoarseRows;  // from the cell changed
       const int cx = x - reachColumns_ - kCoarseColumns;
       const bool own = std::abs(cy) <= reachRows_ && std::abs(cx) <= reachColumns_;
       const float self = own ? mean_[toSize((cy + reachRows_) * changeColumns + cx + reachColumns_)] : 0.0F;
-      residualChange_[toSize(y * wideColumns + x)] = self - sum * norm_[at(row + cy, column + cx)];
+      residualChange_[toSize(y * wideColumns + x)] =
+          self - spreadDown_[toSize(y * wideColumns + x)] * norm_[at(row + cy, column + cx)];
     }
   }
 }

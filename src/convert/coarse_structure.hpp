@@ -69,8 +69,10 @@ class CoarseStructure {
   std::vector<float> norm_;
   std::vector<float> weight_;
   std::vector<float> residual_;
-  // Working space: the mean error changes, their spread across, each affected cell's residual change.
+  // Working space: the mean error changes, their Gaussian sum across and then down, and each
+  // affected cell's residual change.
   std::vector<float> mean_;
   std::vector<float> spreadAcross_;
+  std::vector<float> spreadDown_;
   std::vector<float> residualChange_;
 };
