@@ -21,7 +21,7 @@ constexpr double kBlurReach = 2.5;  // sigmas
 // every other pixel), its constants for lightness 0-100, and how the structure error weighs
 // against the colour error, its local-mean part against its pattern part.
 constexpr float kWindowSigma = 0.75F;
-constexpr int kWindowRadius = 2;  // windowPass's unrolled kernel has 5 taps
+constexpr int kWindowRadius = 2;  // the window's unrolled kernels have 5 taps
 constexpr float kC1 = 1.0F;
 constexpr float kC2 = 9.0F;
 constexpr float kStructureWeight = 200.0F;
@@ -131,25 +131,52 @@ const std::vector<float>& windowKernel() {
   return kernel;
 }
 
-// One pass of the window's blur: `lines` lines of `length` points, a point `step` floats from
-// the next and a line `lineStep` from the next; zero beyond a line's ends.
-void windowPass(const float* in, float* out, int lines, int lineStep, int length, int step) {
+// The window's blur along `lines` lines of `length` points, one after the other; zero beyond a
+// line's ends.
+void windowAcross(const float* in, float* out, int lines, int length) {
   const std::vector<float>& k = windowKernel();
   for (int line = 0; line < lines; ++line) {
-    const float* from = in + static_cast<std::ptrdiff_t>(line) * lineStep;
-    float* to = out + static_cast<std::ptrdiff_t>(line) * lineStep;
-    const auto at = [&](int x) { return from[static_cast<std::ptrdiff_t>(x) * step]; };
+    const float* from = in + static_cast<std::ptrdiff_t>(line) * length;
+    float* to = out + static_cast<std::ptrdiff_t>(line) * length;
     for (int x = 0; x < length; ++x) {
       float sum = 0;
       if (x >= kWindowRadius && x + kWindowRadius < length) {
         // The kernel is symmetric: its weights by distance, on both sides at once.
-        sum = k[2] * at(x) + k[1] * (at(x - 1) + at(x + 1)) + k[0] * (at(x - 2) + at(x + 2));
+        sum = k[2] * from[x] + k[1] * (from[x - 1] + from[x + 1]) + k[0] * (from[x - 2] + from[x + 2]);
       } else {
         for (int d = std::max(-kWindowRadius, -x); d <= std::min(kWindowRadius, length - 1 - x); ++d) {
-          sum += k[toIndex(d + kWindowRadius)] * at(x + d);
+          sum += k[toIndex(d + kWindowRadius)] * from[x + d];
         }
       }
-      to[static_cast<std::ptrdiff_t>(x) * step] = sum;
+      to[x] = sum;
+    }
+  }
+}
+
+// The window's blur down the columns of `in` (rows x columns, row by row), a row at a time, so
+// that its loops run along the rows; zero above the first row and below the last.
+void windowDown(const float* in, float* out, int rows, int columns) {
+  const std::vector<float>& k = windowKernel();
+  const auto line = [&](int y) { return in + static_cast<std::ptrdiff_t>(y) * columns; };
+  for (int y = 0; y < rows; ++y) {
+    float* to = out + static_cast<std::ptrdiff_t>(y) * columns;
+    if (y >= kWindowRadius && y + kWindowRadius < rows) {
+      const float* up2 = line(y - 2);
+      const float* up1 = line(y - 1);
+      const float* here = line(y);
+      const float* down1 = line(y + 1);
+      const float* down2 = line(y + 2);
+      for (int x = 0; x < columns; ++x) {
+        to[x] = k[2] * here[x] + k[1] * (up1[x] + down1[x]) + k[0] * (up2[x] + down2[x]);
+      }
+    } else {
+      std::fill(to, to + columns, 0.0F);
+      for (int d = std::max(-kWindowRadius, -y); d <= std::min(kWindowRadius, rows - 1 - y); ++d) {
+        const float* from = line(y + d);
+        for (int x = 0; x < columns; ++x) {
+          to[x] += k[toIndex(d + kWindowRadius)] * from[x];
+        }
+      }
     }
   }
 }
@@ -162,9 +189,9 @@ void windowBlur(const float* in, int rows, int columns, float* scratch, float* o
   std::fill(scratch, scratch + static_cast<std::ptrdiff_t>(first) * columns, 0.0F);
   std::fill(scratch + static_cast<std::ptrdiff_t>(end) * columns,
             scratch + static_cast<std::ptrdiff_t>(rows) * columns, 0.0F);
-  windowPass(in + static_cast<std::ptrdiff_t>(first) * columns,
-             scratch + static_cast<std::ptrdiff_t>(first) * columns, end - first, columns, columns, 1);
-  windowPass(scratch, out, columns, 1, rows, columns);
+  windowAcross(in + static_cast<std::ptrdiff_t>(first) * columns,
+               scratch + static_cast<std::ptrdiff_t>(first) * columns, end - first, columns);
+  windowDown(scratch, out, rows, columns);
 }
 
 std::array<float, 256> linearTable() {
