@@ -742,9 +742,8 @@ void ViewedSearch::refine(std::uint32_t first, std::uint32_t end, Screen* screen
     }
   }
 
-  // The coarse structure: each held cell's points, its picture's mean lightness and its mean
-  // lightness error; and by how many cells a footprint reaches beyond its own, each footprint
-  // row's and column's cell from the footprint's own.
+  // The coarse structure, from each held cell's points, its picture's mean lightness (mirrored
+  // at the edges, as the finer weights take it) and its mean lightness error.
   const int heldRows = static_cast<int>(to - from);
   const int gridColumns = static_cast<int>(size_.columns);
   std::vector<float> cellPoints(static_cast<std::size_t>(heldRows) * size_.columns, 0.0F);
