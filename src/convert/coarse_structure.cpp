@@ -28,7 +28,10 @@ CoarseStructure::CoarseStructure(int rows, int columns, std::span<const float> p
       reachColumns_(reachColumns),
       pad_(std::max(kCoarseRows + reachRows, kCoarseColumns + reachColumns)),
       padColumns_(columns + 2 * pad_),
-      changeSize_(toSize((2 * reachRows + 1) * (2 * reachColumns + 1))),
+      changeColumns_(2 * reachColumns + 1),
+      wideRows_(2 * (reachRows + kCoarseRows) + 1),
+      wideColumns_(2 * (reachColumns + kCoarseColumns) + 1),
+      changeSize_(toSize((2 * reachRows + 1) * changeColumns_)),
       across_(gaussianOf(sigmaColumns, kCoarseColumns)),
       down_(gaussianOf(sigmaRows, kCoarseRows)) {
   const std::size_t padded = toSize(rows + 2 * pad_) * toSize(padColumns_);
@@ -76,9 +79,8 @@ CoarseStructure::CoarseStructure(int rows, int columns, std::span<const float> p
     }
   }
   mean_.assign(changeSize_, 0.0F);
-  spreadAcross_.assign(toSize(2 * reachRows_ + 1) * toSize(2 * (reachColumns_ + kCoarseColumns) + 1), 0.0F);
-  residualChange_.assign(toSize(2 * (reachRows_ + kCoarseRows) + 1) * toSize(2 * (reachColumns_ + kCoarseColumns) + 1),
-                         0.0F);
+  spreadAcross_.assign(toSize(2 * reachRows_ + 1) * toSize(wideColumns_), 0.0F);
+  residualChange_.assign(toSize(wideRows_) * toSize(wideColumns_), 0.0F);
   spreadDown_.assign(residualChange_.size(), 0.0F);
 }
 
@@ -87,12 +89,9 @@ std::size_t CoarseStructure::at(int row, int column) const {
 }
 
 void CoarseStructure::spread(int row, int column, std::span<const float> change) {
-  const int changeColumns = 2 * reachColumns_ + 1;
-  const int wideColumns = 2 * (reachColumns_ + kCoarseColumns) + 1;
-  const int wideRows = 2 * (reachRows_ + kCoarseRows) + 1;
   for (int dy = -reachRows_; dy <= reachRows_; ++dy) {
     for (int dx = -reachColumns_; dx <= reachColumns_; ++dx) {
-      const std::size_t d = toSize((dy + reachRows_) * changeColumns + dx + reachColumns_);
+      const std::size_t d = toSize((dy + reachRows_) * changeColumns_ + dx + reachColumns_);
       mean_[d] = change[d] * perPoint_[at(row + dy, column + dx)];
     }
   }
@@ -100,9 +99,9 @@ void CoarseStructure::spread(int row, int column, std::span<const float> change)
   // to every cell within the Gaussian's reach of it.
   std::fill(spreadAcross_.begin(), spreadAcross_.end(), 0.0F);
   for (int dy = 0; dy <= 2 * reachRows_; ++dy) {
-    float* line = &spreadAcross_[toSize(dy * wideColumns)];
-    for (int dx = 0; dx < changeColumns; ++dx) {
-      const float mean = mean_[toSize(dy * changeColumns + dx)];
+    float* line = &spreadAcross_[toSize(dy * wideColumns_)];
+    for (int dx = 0; dx < changeColumns_; ++dx) {
+      const float mean = mean_[toSize(dy * changeColumns_ + dx)];
       for (int k = 0; k <= 2 * kCoarseColumns; ++k) {
         line[dx + k] += across_[toSize(k)] * mean;
       }
@@ -111,34 +110,32 @@ void CoarseStructure::spread(int row, int column, std::span<const float> change)
   std::fill(spreadDown_.begin(), spreadDown_.end(), 0.0F);
   for (int dy = 0; dy <= 2 * reachRows_; ++dy) {
     for (int k = 0; k <= 2 * kCoarseRows; ++k) {
-      float* line = &spreadDown_[toSize((dy + k) * wideColumns)];
+      float* line = &spreadDown_[toSize((dy + k) * wideColumns_)];
       const float weight = down_[toSize(k)];
-      for (int x = 0; x < wideColumns; ++x) {
-        line[x] += weight * spreadAcross_[toSize(dy * wideColumns + x)];
+      for (int x = 0; x < wideColumns_; ++x) {
+        line[x] += weight * spreadAcross_[toSize(dy * wideColumns_ + x)];
       }
     }
   }
-  for (int y = 0; y < wideRows; ++y) {
-    for (int x = 0; x < wideColumns; ++x) {
+  for (int y = 0; y < wideRows_; ++y) {
+    for (int x = 0; x < wideColumns_; ++x) {
       const int cy = y - reachRows_ - kCoarseRows;  // from the cell changed
       const int cx = x - reachColumns_ - kCoarseColumns;
       const bool own = std::abs(cy) <= reachRows_ && std::abs(cx) <= reachColumns_;
-      const float self = own ? mean_[toSize((cy + reachRows_) * changeColumns + cx + reachColumns_)] : 0.0F;
-      residualChange_[toSize(y * wideColumns + x)] =
-          self - spreadDown_[toSize(y * wideColumns + x)] * norm_[at(row + cy, column + cx)];
+      const float self = own ? mean_[toSize((cy + reachRows_) * changeColumns_ + cx + reachColumns_)] : 0.0F;
+      residualChange_[toSize(y * wideColumns_ + x)] =
+          self - spreadDown_[toSize(y * wideColumns_ + x)] * norm_[at(row + cy, column + cx)];
     }
   }
 }
 
 float CoarseStructure::cost(int row, int column, std::span<const float> change) {
   spread(row, column, change);
-  const int wideColumns = 2 * (reachColumns_ + kCoarseColumns) + 1;
-  const int wideRows = 2 * (reachRows_ + kCoarseRows) + 1;
   float sum = 0;
-  for (int y = 0; y < wideRows; ++y) {
-    for (int x = 0; x < wideColumns; ++x) {
+  for (int y = 0; y < wideRows_; ++y) {
+    for (int x = 0; x < wideColumns_; ++x) {
       const std::size_t i = at(row + y - reachRows_ - kCoarseRows, column + x - reachColumns_ - kCoarseColumns);
-      const float c = residualChange_[toSize(y * wideColumns + x)];
+      const float c = residualChange_[toSize(y * wideColumns_ + x)];
       sum += weight_[i] * (2 * residual_[i] + c) * c;
     }
   }
@@ -147,12 +144,10 @@ float CoarseStructure::cost(int row, int column, std::span<const float> change) 
 
 void CoarseStructure::apply(int row, int column, std::span<const float> change) {
   spread(row, column, change);
-  const int wideColumns = 2 * (reachColumns_ + kCoarseColumns) + 1;
-  const int wideRows = 2 * (reachRows_ + kCoarseRows) + 1;
-  for (int y = 0; y < wideRows; ++y) {
-    for (int x = 0; x < wideColumns; ++x) {
+  for (int y = 0; y < wideRows_; ++y) {
+    for (int x = 0; x < wideColumns_; ++x) {
       residual_[at(row + y - reachRows_ - kCoarseRows, column + x - reachColumns_ - kCoarseColumns)] +=
-          residualChange_[toSize(y * wideColumns + x)];
+          residualChange_[toSize(y * wideColumns_ + x)];
     }
   }
 }

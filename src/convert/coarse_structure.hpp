@@ -60,6 +60,9 @@ class CoarseStructure {
   int reachColumns_;
   int pad_;         // cells of padding on every side
   int padColumns_;  // a padded row's length
+  int changeColumns_;  // a change's row, 2 reachColumns + 1
+  int wideRows_;       // the cells a change reaches: its own and the Gaussian's around them
+  int wideColumns_;
   std::size_t changeSize_;
   std::vector<float> across_;  // the Gaussian, -kCoarseColumns..kCoarseColumns
   std::vector<float> down_;    // -kCoarseRows..kCoarseRows
